@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "export/export_file.h"
+#include "export/vase_rings.h"
+#include "export/vase_step.h"
+#include "export/vase_stl.h"
+#include "tests/support/export_files.h"
+#include "tests/support/ring_checks.h"
+#include "text/texts.h"
+#include "vase/vase_params.h"
+
+namespace {
+
+VaseParams Shaped(double height, int64_t steps) {
+  VaseParams vase;
+  vase.height = height;
+  vase.steps = steps;
+  vase.twist = 30;
+  vase.topScale = 0.8;
+  vase.bulge = 0.15;
+  return vase;
+}
+
+VaseParams Hollow(VaseParams vase) {
+  vase.hollow = VASE_HOLLOW;
+  vase.wallThickness = 2;
+  vase.bottomThickness = 3;
+  vase.innerWallMode = INNER_WALL_FOLLOW_PATTERN;
+  return vase;
+}
+
+std::string ExportToText(const PointList& outline, const VaseParams& vase, int64_t& faces,
+                         const std::string& name = "vase.stp") {
+  std::string path = ExportTestPath(name);
+  faces = ExportVaseStep(path, outline, {}, vase, VASE_STEP_TOLERANCE);
+  return ReadFileBytes(path);
+}
+
+TEST(VaseStep, StraightVaseUsesTwoRowsWhateverTheSteps) {
+  VaseParams vase;
+  vase.height = 50;
+  vase.steps = 60;
+  int64_t faces = 0;
+  std::string text = ExportToText(CircleOutline(20, 90), vase, faces, "my'vase.step");
+  EXPECT_EQ(faces, 5);
+  EXPECT_EQ(CountOf(text, "=ADVANCED_FACE("), 5u);
+  EXPECT_EQ(CountOf(text, "=B_SPLINE_SURFACE_WITH_KNOTS('',3,1,("), 3u);
+  // Two rows in the surfaces and in the vertical edge curves.
+  EXPECT_EQ(CountOf(text, "),(2,2),(0.0000000000,"), 3u);
+  EXPECT_EQ(CountOf(text, "=B_SPLINE_CURVE_WITH_KNOTS('',1,(#"), 3u);
+  EXPECT_NE(text.find("PRODUCT('myvase','myvase','',(#3))"), std::string::npos);
+  EXPECT_NE(text.find("ADVANCED_BREP_SHAPE_REPRESENTATION('myvase',("), std::string::npos);
+  EXPECT_NE(text.find("MANIFOLD_SOLID_BREP('Vase',"), std::string::npos);
+  EXPECT_NE(text.find("FILE_DESCRIPTION(('Vase with pattern'),"), std::string::npos);
+  // One shell listing every face.
+  size_t shell = text.find("=CLOSED_SHELL('',(");
+  ASSERT_NE(shell, std::string::npos);
+  std::string list = text.substr(shell, text.find('\n', shell) - shell);
+  EXPECT_EQ(CountOf(list, "#"), 5u);
+}
+
+TEST(VaseStep, FourColumnPieceOnAStraightVase) {
+  // Sides of 0.6 mm: one-edge pieces cut into three, so four columns each.
+  VaseParams vase;
+  vase.height = 5;
+  int64_t faces = 0;
+  std::string text = ExportToText(SquareOutline(0.6), vase, faces);
+  EXPECT_EQ(faces, 6);
+  size_t at = text.find("=B_SPLINE_SURFACE_WITH_KNOTS(");
+  ASSERT_NE(at, std::string::npos);
+  std::string line = text.substr(at, text.find('\n', at) - at);
+  const std::string head = "=B_SPLINE_SURFACE_WITH_KNOTS('',3,1,((#";
+  const std::string tail = ")),.UNSPECIFIED.,.F.,.F.,.F.,(4,4),(2,2),(0.0000000000,1.0000000000),"
+                           "(0.0000000000,1.0000000000),.UNSPECIFIED.);";
+  EXPECT_EQ(line.substr(0, head.size()), head);
+  ASSERT_GT(line.size(), tail.size());
+  EXPECT_EQ(line.substr(line.size() - tail.size()), tail);
+  EXPECT_EQ(CountOf(line, "#"), 8u);
+  EXPECT_EQ(CountOf(line, "),(#"), 3u);
+}
+
+TEST(VaseStep, HeightDegreeFollowsTheRowCount) {
+  int64_t faces = 0;
+  std::string one = ExportToText(CircleOutline(20, 90), Shaped(40, 1), faces);
+  EXPECT_EQ(CountOf(one, "=B_SPLINE_SURFACE_WITH_KNOTS('',3,1,("), 3u);
+  std::string two = ExportToText(CircleOutline(20, 90), Shaped(40, 2), faces);
+  EXPECT_EQ(CountOf(two, "=B_SPLINE_SURFACE_WITH_KNOTS('',3,2,("), 3u);
+  EXPECT_NE(two.find(",(3,3),(0.0000000000,"), std::string::npos);
+  std::string four = ExportToText(CircleOutline(20, 90), Shaped(40, 4), faces);
+  EXPECT_EQ(CountOf(four, "=B_SPLINE_SURFACE_WITH_KNOTS('',3,3,("), 3u);
+  EXPECT_NE(four.find("(4,1,4),(0.0000000000,0.5000000000,1.0000000000),.UNSPECIFIED.);"), std::string::npos);
+}
+
+TEST(VaseStep, HollowVaseFacesAndShortPieces) {
+  int64_t faces = 0;
+  std::string text = ExportToText(CircleOutline(20, 90), Hollow(Shaped(40, 3)), faces);
+  EXPECT_EQ(faces, 9);
+  EXPECT_EQ(CountOf(text, "=ADVANCED_FACE("), 9u);
+  EXPECT_EQ(CountOf(text, "=FACE_BOUND('',"), 1u);
+  // A square: four one-edge pieces of 10 mm, 41 control columns each.
+  text = ExportToText(SquareOutline(10), Shaped(10, 3), faces);
+  EXPECT_EQ(faces, 6);
+  // Two points closer than the control spacing: degree 1 along the outline.
+  PointList tiny = {{0, 0.1}, {-0.1, 0}, {0, -0.1}, {0.1, 0}};
+  text = ExportToText(tiny, Shaped(1, 3), faces);
+  EXPECT_EQ(faces, 6);
+  EXPECT_EQ(CountOf(text, "=B_SPLINE_SURFACE_WITH_KNOTS('',1,3,("), 4u);
+}
+
+TEST(VaseStep, DutchBuildNamesTheBodyAndDescription) {
+  gTexts = gTextsNl;
+  int64_t faces = 0;
+  std::string text = ExportToText(CircleOutline(20, 90), Shaped(40, 3), faces);
+  gTexts = gTextsEn;
+  EXPECT_EQ(faces, 5);
+  EXPECT_NE(text.find("MANIFOLD_SOLID_BREP('Vaas',"), std::string::npos);
+  EXPECT_NE(text.find("FILE_DESCRIPTION(('Vaas met patroon'),"), std::string::npos);
+}
+
+TEST(VaseStep, FailuresLeaveTheReasonAndNoFile) {
+  std::string path = ExportTestPath("none.stp");
+  EXPECT_EQ(ExportVaseStep(path, CircleOutline(20, 90), {}, Shaped(0, 3), VASE_STEP_TOLERANCE), 0);
+  EXPECT_EQ(gLastError, Tx(TX_VASE_HEIGHT));
+  VaseParams thick = Hollow(Shaped(40, 3));
+  thick.wallThickness = 40;
+  EXPECT_EQ(ExportVaseStep(path, CircleOutline(20, 90), {}, thick, VASE_STEP_TOLERANCE), 0);
+  EXPECT_EQ(gLastError, Tx(TX_VASE_WALL_TOO_THICK));
+  PointList doubled = SquareOutline(10);
+  doubled.insert(doubled.begin() + 2, doubled[1]);
+  EXPECT_EQ(ExportVaseStep(path, doubled, {}, Shaped(10, 3), 0.0), 0);
+  EXPECT_EQ(gLastError, Tx(TX_VASE_NO_OUTLINE));
+  EXPECT_FALSE(FileExists(path));
+  EXPECT_EQ(ExportVaseStep(ExportTestPath("no/dir.stp"), CircleOutline(20, 90), {}, Shaped(40, 3), VASE_STEP_TOLERANCE), 0);
+  EXPECT_EQ(gLastError, Tx(TX_EXPORT_CANNOT_WRITE));
+}
+
+class VaseStepReader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (StepCheckerPath().empty()) GTEST_SKIP() << "the OpenCASCADE checker was not built";
+  }
+  std::map<std::string, double> Check(const PointList& outline, const VaseParams& vase, int64_t& faces) {
+    std::string path = ExportTestPath("read.stp");
+    faces = ExportVaseStep(path, outline, {}, vase, VASE_STEP_TOLERANCE);
+    EXPECT_GT(faces, 0);
+    std::map<std::string, double> values;
+    EXPECT_TRUE(CheckStepFile(path, values));
+    return values;
+  }
+  double StlVolume(const PointList& outline, const VaseParams& vase) {
+    std::string path = ExportTestPath("ref.stl");
+    EXPECT_GT(ExportVaseStl(path, outline, {}, vase, VASE_STEP_TOLERANCE), 0);
+    std::string data = ReadFileBytes(path);
+    double volume = 0;
+    for (size_t at = 84; at + 50 <= data.size(); at += 50) {
+      float f[12];
+      std::memcpy(f, data.data() + at, 48);
+      volume += (f[3] * (static_cast<double>(f[7]) * f[11] - static_cast<double>(f[8]) * f[10]) -
+                 f[4] * (static_cast<double>(f[6]) * f[11] - static_cast<double>(f[8]) * f[9]) +
+                 f[5] * (static_cast<double>(f[6]) * f[10] - static_cast<double>(f[7]) * f[9])) / 6;
+    }
+    return volume;
+  }
+};
+
+TEST_F(VaseStepReader, StraightSolidVaseIsAreaTimesHeight) {
+  VaseParams vase;
+  vase.height = 20;
+  int64_t faces = 0;
+  PointList circle = CircleOutline(10, 60);
+  std::map<std::string, double> v = Check(circle, vase, faces);
+  EXPECT_EQ(v["solids"], 1);
+  EXPECT_EQ(v["faces"], faces);
+  EXPECT_EQ(v["free_edges"], 0);
+  EXPECT_EQ(v["valid"], 1);
+  double expected = SignedArea(circle) * 20;
+  EXPECT_NEAR(v["volume"], expected, expected * 1e-3);
+}
+
+TEST_F(VaseStepReader, ShapedSolidAndHollowVasesAreValidAndMatchTheMesh) {
+  // Kept small: OpenCASCADE meshes every span of every surface.
+  PointList wavy = WavyOutline(10, 1, 5, 150);
+  for (const VaseParams& vase : {Shaped(20, 6), Hollow(Shaped(20, 6))}) {
+    int64_t faces = 0;
+    std::map<std::string, double> v = Check(wavy, vase, faces);
+    EXPECT_EQ(v["solids"], 1);
+    EXPECT_EQ(v["faces"], faces);
+    EXPECT_EQ(v["free_edges"], 0);
+    EXPECT_EQ(v["valid"], 1);
+    // The surfaces interpolate 7 slices; a mesh of 120 slices is close to
+    // the true shape.
+    VaseParams fine = vase;
+    fine.steps = 120;
+    double mesh = StlVolume(wavy, fine);
+    EXPECT_NEAR(v["volume"], mesh, mesh * 2e-3) << "hollow " << vase.hollow;
+  }
+}
+
+}  // namespace
