@@ -1,0 +1,52 @@
+#include "engine/chord_search.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+// The tree must give the plain scan's answer to the bit: the same distance
+// and, among equal distances, the same (first) index.
+void ExpectSameAsPlainScan(const std::vector<double>& x, const std::vector<double>& y, std::mt19937_64& random,
+                           int chords) {
+  const int64_t n = static_cast<int64_t>(x.size());
+  ChordTree tree;
+  BuildChordTree(tree, x.data(), y.data(), n);
+  std::uniform_int_distribution<int64_t> pick(0, n - 1);
+  for (int c = 0; c < chords; ++c) {
+    int64_t a = pick(random), b = pick(random);
+    if (a > b) std::swap(a, b);
+    double plain = 0, fast = 0;
+    int64_t want = FarthestFromChord(x.data(), y.data(), a, b, plain);
+    int64_t got = FarthestByTree(tree, a, b, fast);
+    ASSERT_EQ(got, want) << a << " " << b;
+    if (std::isnan(plain))
+      EXPECT_TRUE(std::isnan(fast));
+    else
+      EXPECT_EQ(fast, plain);
+  }
+}
+
+TEST(ChordTree, GivesThePlainScansPointOnTiesFlipsAndHoles) {
+  std::mt19937_64 random(7);
+  const int n = 5000;
+  // Points on a coarse grid: many equal distances from every chord.
+  std::vector<double> x(n), y(n);
+  std::uniform_int_distribution<int> cell(-6, 6);
+  for (int i = 0; i < n; ++i) x[i] = cell(random), y[i] = cell(random);
+  ExpectSameAsPlainScan(x, y, random, 400);
+  // A zigzag whose swing grows along it, with steps of equal swing.
+  for (int i = 0; i < n; ++i) x[i] = i * 0.01, y[i] = (i % 2 ? 1 : -1) * (1 + (i / 50) * 0.5);
+  ExpectSameAsPlainScan(x, y, random, 400);
+  // Points that are not numbers are passed over by both.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (int i = 0; i < n; i += 97) x[i] = nan;
+  y[1234] = std::numeric_limits<double>::infinity();
+  ExpectSameAsPlainScan(x, y, random, 400);
+}
+
+}  // namespace
