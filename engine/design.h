@@ -33,6 +33,10 @@ enum DivisionMode : int64_t { DIVIDE_BY_COUNT = 0, DIVIDE_BY_WIDTH = 1 };
 
 constexpr double DEFAULT_SMALLEST_SIZE = 0.4;
 constexpr double DEFAULT_POINT_SPACING = 0.1;
+// The largest width, height or coordinate (mm) a design or an imported drawing
+// may have: far past any print or drawing, small enough that squares, sums
+// and grids sized by it stay finite and small.
+constexpr double MAX_DESIGN_SIZE = 1e9;
 
 struct DesignParams {
   int64_t shapeKind = 0;
