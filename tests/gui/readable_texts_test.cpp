@@ -152,7 +152,8 @@ TEST_F(ReadableTexts, ThePreviewSaysWhyAVaseWouldBeRefused) {
         AddCannedMessageAnswer(ANSWER_OK);
         ExportVase(format);
         ASSERT_EQ(RecordedDialogCalls().size(), 2u) << at;
-        EXPECT_EQ(RecordedDialogCalls()[1].text.rfind(Tx(c.message), 0), 0u) << at << ": " << RecordedDialogCalls()[1].text;
+        const std::string& shown = RecordedDialogCalls()[1].text;
+        EXPECT_EQ(shown.rfind(Tx(c.message), 0), 0u) << at << ": " << shown;
       }
     }
     // Enough steps for the twist, and the wall fits.

@@ -64,7 +64,8 @@ TEST_F(TextFit, TheZoomHintIsDrawnWholeWhereTheCanvasHoldsIt) {
     const char* instructions;
   };
   const Case cases[] = {
-      {gTextsEn, "Wheel = zoom   drag = pan   double-click = fit   Shift+click = figure here   Ctrl+drag = slide pattern   ("},
+      {gTextsEn,
+       "Wheel = zoom   drag = pan   double-click = fit   Shift+click = figure here   Ctrl+drag = slide pattern   ("},
       {gTextsNl,
        "Wiel = zoomen   slepen = verschuiven   dubbelklik = passend   Shift+klik = figuur hier   Ctrl+slepen = patroon "
        "schuiven   ("},

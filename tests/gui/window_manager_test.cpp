@@ -60,13 +60,19 @@ TEST_F(UnderWindowManager, LayoutFollowsResizeMaximiseAndUnmaximise) {
   EXPECT_EQ(gResult.warnings.back(), "sentinel");
 }
 
-TEST(WindowManager, LayoutFollowsResizeMaximiseAndUnmaximise) {
+// Runs the one child test of that name under openbox on a 1024 x 768 screen.
+void RunUnderWindowManager(const std::string& test) {
   PrivateDisplay display;
   if (!display.Start(1024, 768)) GTEST_SKIP() << "Xvfb or openbox missing";
   std::string out;
-  int status = RunChildTests("UnderWindowManager.Layout*", {display.Environment(), "GDK_SCALE=", "GDK_DPI_SCALE="}, out);
+  int status =
+      RunChildTests("UnderWindowManager." + test, {display.Environment(), "GDK_SCALE=", "GDK_DPI_SCALE="}, out);
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+}
+
+TEST(WindowManager, LayoutFollowsResizeMaximiseAndUnmaximise) {
+  RunUnderWindowManager("LayoutFollowsResizeMaximiseAndUnmaximise");
 }
 
 // The column's rows lie below each other, so a field in view lies within
@@ -74,7 +80,8 @@ TEST(WindowManager, LayoutFollowsResizeMaximiseAndUnmaximise) {
 std::string FocusedFieldOutOfView() {
   const int64_t id = FocusedGadget(WINDOW_MAIN);
   if (id < 0 || id == GADGET_CANVAS) return "";
-  const double top = static_cast<double>(GadgetY(WINDOW_MAIN, id)), shown = ScrollAreaOffsetY(WINDOW_MAIN, GADGET_LEFT_PANEL);
+  const double top = static_cast<double>(GadgetY(WINDOW_MAIN, id));
+  const double shown = ScrollAreaOffsetY(WINDOW_MAIN, GADGET_LEFT_PANEL);
   const double bottom = top + static_cast<double>(GadgetAllocatedHeight(WINDOW_MAIN, id));
   if (top >= shown && bottom <= shown + static_cast<double>(GadgetAllocatedHeight(WINDOW_MAIN, GADGET_LEFT_PANEL)))
     return "";
@@ -117,12 +124,7 @@ TEST_F(UnderWindowManager, TabAndShiftTabKeepTheFocusedFieldInView) {
 }
 
 TEST(WindowManager, TabAndShiftTabKeepTheFocusedFieldInView) {
-  PrivateDisplay display;
-  if (!display.Start(1024, 768)) GTEST_SKIP() << "Xvfb or openbox missing";
-  std::string out;
-  int status = RunChildTests("UnderWindowManager.TabAndShiftTab*", {display.Environment(), "GDK_SCALE=", "GDK_DPI_SCALE="}, out);
-  EXPECT_EQ(status, 0) << out;
-  EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+  RunUnderWindowManager("TabAndShiftTabKeepTheFocusedFieldInView");
 }
 
 bool Inside(const std::vector<int>& outer, int screenW, int screenH) {
