@@ -19,6 +19,19 @@ bool CrossesItself(const PointList& ring) {
   return FindSelfIntersection(x.data(), y.data(), static_cast<int64_t>(ring.size()), i, j, crossing) == 1;
 }
 
+// An inner wall that leaves the outer one between turned slices, but not
+// between the same slices untwisted, is a matter of too much twist per
+// step: more steps help there, a thinner wall does not.
+bool TwistLeavesTheWall(const VaseParams& vase, int64_t steps, const PointList& outer, const PointList& inner,
+                        const WallSplits& turned) {
+  if (turned.outerOk == 0 || turned.innerOk == 0) return true;
+  VaseParams straight = vase;
+  straight.twist = 0;
+  WallSplits s;
+  return SplitWall(straight, steps, outer, false, s) != 0 && SplitWall(straight, steps, inner, true, s) != 0 &&
+         InnerWallStaysInside(straight, steps, outer, inner, s) != 0;
+}
+
 }  // namespace
 
 int64_t PrepareVaseRings(const PointList& outline, const PointList& baseLine, const VaseParams& vase,
@@ -54,9 +67,14 @@ int64_t PrepareVaseRings(const PointList& outline, const PointList& baseLine, co
     if (inner.size() >= 3 && CrossesItself(inner)) inner = ring;
     // The meshes are built from these rings; an inner wall that would leave
     // the outer one between the slices is refused here, for both writers.
-    if (inner.size() >= 3) SplitWall(vase, steps, inner, true, s);
-    if (inner.size() < 3 || InnerWallStaysInside(vase, steps, outer, inner, s) == 0) {
+    if (inner.size() < 3) {
       gLastError = Tx(TX_VASE_WALL_TOO_THICK);
+      return 0;
+    }
+    SplitWall(vase, steps, inner, true, s);
+    if (InnerWallStaysInside(vase, steps, outer, inner, s) == 0) {
+      const bool twist = TwistLeavesTheWall(vase, steps, outer, inner, s);
+      gLastError = Tx(twist ? TX_VASE_TWIST_TOO_LARGE : TX_VASE_WALL_TOO_THICK);
       return 0;
     }
   }

@@ -413,6 +413,17 @@ void ChooseScrollBars(Gadget* g) {
                                  static_cast<int64_t>(innerH) > g->h ? GTK_POLICY_ALWAYS : GTK_POLICY_NEVER);
 }
 
+// The keyboard focus never sits in a gadget out of sight (Tab moves it
+// down and up the column): the area scrolls to show the whole gadget that
+// takes it, frame and all. A child's allocation is in the layout's units.
+void ShowFocusedChild(GtkContainer* area, GtkWidget* child, gpointer) {
+  GtkAdjustment* adj = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(area));
+  if (child == nullptr || adj == nullptr) return;
+  GtkAllocation a{};
+  gtk_widget_get_allocation(child, &a);
+  gtk_adjustment_clamp_page(adj, a.y, a.y + a.height);
+}
+
 }  // namespace
 
 int64_t CreateScrollArea(int64_t window, int64_t id, int64_t x, int64_t y, int64_t w, int64_t h, int64_t innerW,
@@ -432,6 +443,7 @@ int64_t CreateScrollArea(int64_t window, int64_t id, int64_t x, int64_t y, int64
     GtkAdjustment* adj = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(area));
     if (adj != nullptr) gtk_adjustment_set_step_increment(adj, static_cast<double>(scrollStep));
   }
+  g_signal_connect_after(area, "set-focus-child", G_CALLBACK(ShowFocusedChild), nullptr);
   gOpenList = g;
   return id;
 }

@@ -47,6 +47,8 @@ void UserPressKey(int64_t window, int64_t key, int64_t modifiers) {
     case KEY_F5: keyval = GDK_KEY_F5; break;
     case KEY_ESCAPE: keyval = GDK_KEY_Escape; break;
     case KEY_RETURN: keyval = GDK_KEY_Return; break;
+    // Shift+Tab comes from the keyboard as the left tab.
+    case '\t': keyval = (modifiers & MODIFIER_SHIFT) ? GDK_KEY_ISO_Left_Tab : GDK_KEY_Tab; break;
     default:
       if (key >= 'A' && key <= 'Z')
         keyval = (modifiers & MODIFIER_SHIFT) ? static_cast<guint>(key) : gdk_keyval_to_lower(static_cast<guint>(key));
@@ -56,6 +58,14 @@ void UserPressKey(int64_t window, int64_t key, int64_t modifiers) {
   event->key.window = GDK_WINDOW(g_object_ref(target));
   event->key.keyval = keyval;
   event->key.send_event = TRUE;
+  // The toolkit's own key bindings (Tab) look the key up by its code.
+  GdkKeymapKey* keys = nullptr;
+  gint count = 0;
+  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_window_get_display(target)), keyval, &keys,
+                                        &count) &&
+      count > 0)
+    event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+  g_free(keys);
   guint state = 0;
   if (modifiers & MODIFIER_SHIFT) state |= GDK_SHIFT_MASK;
   if (modifiers & MODIFIER_CTRL) state |= GDK_CONTROL_MASK;
@@ -93,6 +103,16 @@ void MaximizeWindow(int64_t window, int64_t on) {
     gtk_window_maximize(GTK_WINDOW(w->window));
   else
     gtk_window_unmaximize(GTK_WINDOW(w->window));
+}
+
+int64_t FocusedGadget(int64_t window) {
+  Window* w = FindWindow(window);
+  GtkWidget* focus = w != nullptr ? gtk_window_get_focus(GTK_WINDOW(w->window)) : nullptr;
+  if (focus == nullptr) return -1;
+  for (const auto& g : w->gadgets)
+    if (g.second->kind != KIND_SCROLL && (focus == g.second->outer || gtk_widget_is_ancestor(focus, g.second->outer)))
+      return g.first;
+  return -1;
 }
 
 int64_t GadgetAllocatedWidth(int64_t window, int64_t id) {

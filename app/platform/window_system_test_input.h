@@ -17,7 +17,7 @@ void UserClearText(int64_t window, int64_t id);
 void UserClick(int64_t window, int64_t id);
 void UserSelectComboItem(int64_t window, int64_t id, int64_t index);
 // A key pressed over the window with the given MODIFIER_* bits; key is a
-// ShortcutKey or an upper-case letter.
+// ShortcutKey, an upper-case letter or '\t' (Tab, with Shift backwards).
 void UserPressKey(int64_t window, int64_t key, int64_t modifiers);
 // A wheel turn over a gadget: +1 per notch up, -1 down.
 void UserTurnWheel(int64_t window, int64_t id, int64_t notches);
@@ -27,6 +27,8 @@ void MaximizeWindow(int64_t window, int64_t on);
 
 // What the window tests read back.
 
+// The gadget that holds the window's keyboard focus, or -1.
+int64_t FocusedGadget(int64_t window);
 // The size the toolkit last allocated to the gadget (of a canvas, its
 // drawing area inside the frame).
 int64_t GadgetAllocatedWidth(int64_t window, int64_t id);

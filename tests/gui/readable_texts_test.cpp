@@ -113,30 +113,51 @@ TEST_F(ReadableTexts, TheImportMessageIsShownWholeInBothBuildsAndSizes) {
 }
 
 TEST_F(ReadableTexts, ThePreviewSaysWhyAVaseWouldBeRefused) {
+  // A wall too thick for a small outline; a wall that fits untwisted, in
+  // slices turned too far apart (half round, and 100°, a step).
+  struct Case {
+    const char *width, *wall, *twist, *steps;
+    TextKey message;
+  };
+  const Case cases[] = {
+      {"60", "30", "0", "60", TX_VASE_WALL_TOO_THICK},
+      {"50", "1", "360", "2", TX_VASE_TWIST_TOO_LARGE},
+      {"50", "0.5", "200", "2", TX_VASE_TWIST_TOO_LARGE},
+  };
+  auto redAtTheTop = [] {
+    int64_t n = 0;
+    for (int64_t y = 10; y < 28; ++y)
+      for (int64_t x = 12; x < 300; ++x) n += IsErrorInk(Pixel(x, y)) ? 1 : 0;
+    return n;
+  };
   for (const char* const* texts : {gTextsEn, gTextsNl}) {
     BuildIn(texts);
-    Retype(GADGET_WIDTH, "60");
     Choose(GADGET_VASE_TYPE, 1);
-    Retype(GADGET_WALL_THICKNESS, "30");
+    Retype(GADGET_BOTTOM_THICKNESS, "10");
     PostMenuEvent(MENU_TOGGLE_3D);
     ASSERT_EQ(GetGadgetState(WINDOW_MAIN, GADGET_SHOW_3D), 1);
-    auto redAtTheTop = [] {
-      int64_t n = 0;
-      for (int64_t y = 10; y < 28; ++y)
-        for (int64_t x = 12; x < 300; ++x) n += IsErrorInk(Pixel(x, y)) ? 1 : 0;
-      return n;
-    };
-    // The export's own words, drawn in red where the height hint goes.
-    EXPECT_EQ(gPreviewRefusal, Tx(TX_VASE_WALL_TOO_THICK));
-    EXPECT_GT(redAtTheTop(), 20);
-    ClearCannedDialogs();
-    AddCannedFileAnswer(scratch.Dir() + "refused.stl");
-    AddCannedMessageAnswer(ANSWER_OK);
-    ExportVase(VASE_EXPORT_STL);
-    ASSERT_EQ(RecordedDialogCalls().size(), 2u);
-    EXPECT_EQ(RecordedDialogCalls()[1].text.rfind(Tx(TX_VASE_WALL_TOO_THICK), 0), 0u);
-
-    Retype(GADGET_WALL_THICKNESS, "2");
+    for (const Case& c : cases) {
+      const std::string at = std::string(c.wall) + " mm wall, " + c.twist + "° in " + c.steps;
+      Retype(GADGET_WIDTH, c.width);
+      Retype(GADGET_WALL_THICKNESS, c.wall);
+      Retype(GADGET_TWIST, c.twist);
+      Retype(GADGET_STEPS, c.steps);
+      // The export's own words, drawn in red where the height hint goes,
+      // and the same words from both exports.
+      EXPECT_EQ(gPreviewRefusal, Tx(c.message)) << at;
+      EXPECT_GT(redAtTheTop(), 20) << at;
+      for (int64_t format : {VASE_EXPORT_STL, VASE_EXPORT_STEP}) {
+        ClearCannedDialogs();
+        AddCannedFileAnswer(scratch.Dir() + "refused");
+        AddCannedMessageAnswer(ANSWER_OK);
+        ExportVase(format);
+        ASSERT_EQ(RecordedDialogCalls().size(), 2u) << at;
+        const std::string& shown = RecordedDialogCalls()[1].text;
+        EXPECT_EQ(shown.rfind(Tx(c.message), 0), 0u) << at << ": " << shown;
+      }
+    }
+    // Enough steps for the twist, and the wall fits.
+    Retype(GADGET_STEPS, "120");
     EXPECT_EQ(gPreviewRefusal, "");
     EXPECT_EQ(redAtTheTop(), 0);
   }

@@ -4,6 +4,8 @@
 #include "app/draw2d.h"
 #include "app/gadgets.h"
 #include "app/main_program.h"
+#include "app/view.h"
+#include "engine/design.h"
 #include "tests/gui/support/help_windows.h"
 #include "tests/gui/support/shell_fixture.h"
 #include "text/texts.h"
@@ -51,8 +53,33 @@ TEST_F(TextFit, NoTextIsCutAtTheDefaultSizeInEitherBuild) {
   for (const char* const* texts : {gTextsEn, gTextsNl}) {
     BuildIn(texts);
     EXPECT_EQ(CutTexts(), "");
-    // The zoom hint is drawn whole on the default canvas.
-    EXPECT_EQ(ZoomHintForWidth(GadgetWidth(WINDOW_MAIN, GADGET_CANVAS)), ZoomHintText());
+  }
+}
+
+// The hint of the 2D view in its own words, drawn whole where the canvas
+// holds it: the English one at the default size, both in a wide window.
+TEST_F(TextFit, TheZoomHintIsDrawnWholeWhereTheCanvasHoldsIt) {
+  struct Case {
+    const char* const* texts;
+    const char* instructions;
+  };
+  const Case cases[] = {
+      {gTextsEn,
+       "Wheel = zoom   drag = pan   double-click = fit   Shift+click = figure here   Ctrl+drag = slide pattern   ("},
+      {gTextsNl,
+       "Wiel = zoomen   slepen = verschuiven   dubbelklik = passend   Shift+klik = figuur hier   Ctrl+slepen = patroon "
+       "schuiven   ("},
+  };
+  for (const Case& c : cases) {
+    BuildIn(c.texts);
+    if (c.texts == gTextsEn) {
+      EXPECT_EQ(ZoomHintForWidth(GadgetWidth(WINDOW_MAIN, GADGET_CANVAS)), ZoomHintText());
+    }
+    ResizeWindow(WINDOW_MAIN, 1590, 1000);
+    ASSERT_TRUE(WaitUntil([] { return WindowInnerWidth(WINDOW_MAIN) == 1590; }));
+    SettleToolkit();
+    EXPECT_EQ(ZoomHintForWidth(GadgetWidth(WINDOW_MAIN, GADGET_CANVAS)),
+              c.instructions + FormatDecimals(2, gScale2D) + " px/mm)");
   }
 }
 
@@ -63,9 +90,9 @@ TEST_F(TextFit, ANarrowCanvasDropsInstructionsButKeepsTheScale) {
   EXPECT_EQ(narrow.rfind("Wheel = zoom   drag = pan", 0), 0u) << narrow;
   EXPECT_EQ(full.substr(full.size() - narrow.size() + narrow.find('(')), narrow.substr(narrow.find('('))) << narrow;
   EXPECT_EQ(ZoomHintForWidth(10), full.substr(full.rfind('(')));  // only the scale is left
-  gTexts = gTextsNl;  // instructions set apart by two blanks
+  gTexts = gTextsNl;
   narrow = ZoomHintForWidth(400);
-  EXPECT_EQ(narrow.rfind("Wiel = zoom  slepen = pannen  ", 0), 0u) << narrow;
+  EXPECT_EQ(narrow.rfind("Wiel = zoomen   slepen = verschuiven   (", 0), 0u) << narrow;
   EXPECT_EQ(narrow.substr(narrow.size() - 7), " px/mm)");
 }
 

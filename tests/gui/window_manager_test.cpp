@@ -6,14 +6,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
 #include "app/gadgets.h"
+#include "app/main_program.h"
 #include "engine/design.h"
+#include "tests/gui/support/help_windows.h"
 #include "tests/gui/support/private_display.h"
 #include "tests/gui/support/shell_fixture.h"
 #include "tests/gui/support/temp_folder.h"
+#include "text/texts.h"
 
 namespace {
 
@@ -56,13 +60,71 @@ TEST_F(UnderWindowManager, LayoutFollowsResizeMaximiseAndUnmaximise) {
   EXPECT_EQ(gResult.warnings.back(), "sentinel");
 }
 
-TEST(WindowManager, LayoutFollowsResizeMaximiseAndUnmaximise) {
+// Runs the one child test of that name under openbox on a 1024 x 768 screen.
+void RunUnderWindowManager(const std::string& test) {
   PrivateDisplay display;
   if (!display.Start(1024, 768)) GTEST_SKIP() << "Xvfb or openbox missing";
   std::string out;
-  int status = RunChildTests("UnderWindowManager.*", {display.Environment(), "GDK_SCALE=", "GDK_DPI_SCALE="}, out);
+  int status =
+      RunChildTests("UnderWindowManager." + test, {display.Environment(), "GDK_SCALE=", "GDK_DPI_SCALE="}, out);
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+}
+
+TEST(WindowManager, LayoutFollowsResizeMaximiseAndUnmaximise) {
+  RunUnderWindowManager("LayoutFollowsResizeMaximiseAndUnmaximise");
+}
+
+// The column's rows lie below each other, so a field in view lies within
+// the rows the column shows.
+std::string FocusedFieldOutOfView() {
+  const int64_t id = FocusedGadget(WINDOW_MAIN);
+  if (id < 0 || id == GADGET_CANVAS) return "";
+  const double top = static_cast<double>(GadgetY(WINDOW_MAIN, id));
+  const double shown = ScrollAreaOffsetY(WINDOW_MAIN, GADGET_LEFT_PANEL);
+  const double bottom = top + static_cast<double>(GadgetAllocatedHeight(WINDOW_MAIN, id));
+  if (top >= shown && bottom <= shown + static_cast<double>(GadgetAllocatedHeight(WINDOW_MAIN, GADGET_LEFT_PANEL)))
+    return "";
+  return "field " + std::to_string(id) + " at " + std::to_string(top) + " to " + std::to_string(bottom) +
+         ", column shows from " + std::to_string(shown);
+}
+
+TEST_F(UnderWindowManager, TabAndShiftTabKeepTheFocusedFieldInView) {
+  for (const char* const* texts : {gTextsEn, gTextsNl}) {
+    CloseWindow(WINDOW_MAIN);
+    gTexts = texts;
+    StartMainProgram();
+    ASSERT_TRUE(WaitForNewWindowSize(0, 0));
+    SettleToolkit();
+    ASSERT_LT(GadgetAllocatedHeight(WINDOW_MAIN, GADGET_LEFT_PANEL), GadgetY(WINDOW_MAIN, GADGET_INFO));
+    FocusGadget(WINDOW_MAIN, GADGET_OPEN_BUTTON);
+    SettleToolkit();
+    // Down the column to the canvas, then back up to the top.
+    std::vector<int64_t> down, up;
+    for (int i = 0; i < 100 && FocusedGadget(WINDOW_MAIN) != GADGET_CANVAS; ++i) {
+      UserPressKey(WINDOW_MAIN, '\t', 0);
+      SettleToolkit();
+      down.push_back(FocusedGadget(WINDOW_MAIN));
+      EXPECT_EQ(FocusedFieldOutOfView(), "") << "Tab " << down.size();
+    }
+    for (int i = 0; i < 100 && FocusedGadget(WINDOW_MAIN) != GADGET_OPEN_BUTTON; ++i) {
+      UserPressKey(WINDOW_MAIN, '\t', MODIFIER_SHIFT);
+      SettleToolkit();
+      up.push_back(FocusedGadget(WINDOW_MAIN));
+      EXPECT_EQ(FocusedFieldOutOfView(), "") << "Shift+Tab " << up.size();
+    }
+    // Every field was passed, the steps field far below the first screen.
+    EXPECT_NE(std::find(down.begin(), down.end(), GADGET_STEPS), down.end());
+    EXPECT_NE(std::find(down.begin(), down.end(), GADGET_INFO), down.end());
+    EXPECT_NE(std::find(up.begin(), up.end(), GADGET_STEPS), up.end());
+    ASSERT_FALSE(up.empty());
+    EXPECT_EQ(up.back(), GADGET_OPEN_BUTTON);
+  }
+  gTexts = gTextsEn;
+}
+
+TEST(WindowManager, TabAndShiftTabKeepTheFocusedFieldInView) {
+  RunUnderWindowManager("TabAndShiftTabKeepTheFocusedFieldInView");
 }
 
 bool Inside(const std::vector<int>& outer, int screenW, int screenH) {
