@@ -37,8 +37,12 @@ struct EntityReader {
   double Number(int64_t k) {
     double v = ReadDxfDouble(k);
     const int64_t code = Code(k);
-    if (code == 10 || code == 20 || code == 11 || code == 21)
-      sCoordinateDigits = std::max(sCoordinateDigits, CountSignificantDigits(gDxfValues[static_cast<size_t>(k)]));
+    const std::string_view text = gDxfValues[static_cast<size_t>(k)];
+    // A text no longer than the most digits seen cannot hold more, and no
+    // double has more than 17.
+    if ((code == 10 || code == 20 || code == 11 || code == 21) && sCoordinateDigits < 17 &&
+        text.size() > static_cast<size_t>(sCoordinateDigits))
+      sCoordinateDigits = std::max(sCoordinateDigits, CountSignificantDigits(text));
     if (!std::isfinite(v)) bad = true;
     return v;
   }
