@@ -1,10 +1,12 @@
 # Makes the CAD files of the import tests with FreeCAD 0.20 (Debian 12):
 #   env -i HOME=/tmp/fchome PATH=/usr/bin:/bin LANG=C.UTF-8 freecadcmd make_cad_files.py
-# run in this folder. The legacy DXF writer is FreeCAD's "dxf Library"
-# add-on (dxfLibrary.py, Addon Manager); it must lie in FreeCAD's user data
-# folder (~/.local/share/FreeCAD or ~/.FreeCAD) for the legacy_* files.
+# run in this folder (a clean environment: freecadcmd 0.20 crashes on some
+# locale settings). The legacy DXF writer is FreeCAD's "dxf Library" add-on
+# (dxfLibrary.py, dxfColorMap.py, dxfReader.py from the Addon Manager) in
+# FreeCAD's user data folder (~/.local/share/FreeCAD); the legacy_* files
+# were written with the classes FreeCAD's legacy exporter calls from that
+# add-on's dxfLibrary.py v1.37, their output unchanged.
 import math
-import os
 
 import FreeCAD
 import importDXF
