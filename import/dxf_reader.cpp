@@ -1,5 +1,6 @@
 #include "import/dxf_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <stdexcept>
@@ -11,11 +12,19 @@
 #include "import/dxf_pairs.h"
 #include "import/import_pieces.h"
 #include "import/import_state.h"
+#include "import/join_tolerance.h"
 #include "text/texts.h"
 
 namespace {
 
 bool ValueIs(int64_t k, const char* name) { return AsciiUpper(gDxfValues[static_cast<size_t>(k)]) == name; }
+
+// What the walk learns of the whole file besides its pieces.
+int sCoordinateDigits = 0;          // the most significant digits of a point coordinate
+int64_t sInserts = 0;               // block references in the entities
+bool sPolylineCountBroken = false;  // an LWPOLYLINE whose vertices disagree with its count
+
+int64_t Code(int64_t k) { return gDxfCodes[static_cast<size_t>(k)]; }
 
 int64_t NextEntityStart(int64_t k) {
   while (k < gDxfPairCount && gDxfCodes[static_cast<size_t>(k)] != 0) ++k;
@@ -27,6 +36,13 @@ struct EntityReader {
   bool bad = false;
   double Number(int64_t k) {
     double v = ReadDxfDouble(k);
+    const int64_t code = Code(k);
+    const std::string_view text = gDxfValues[static_cast<size_t>(k)];
+    // A text no longer than the most digits seen cannot hold more, and no
+    // double has more than 17.
+    if ((code == 10 || code == 20 || code == 11 || code == 21) && sCoordinateDigits < 17 &&
+        text.size() > static_cast<size_t>(sCoordinateDigits))
+      sCoordinateDigits = std::max(sCoordinateDigits, CountSignificantDigits(text));
     if (!std::isfinite(v)) bad = true;
     return v;
   }
@@ -36,8 +52,6 @@ struct EntityReader {
     return static_cast<int64_t>(v);
   }
 };
-
-int64_t Code(int64_t k) { return gDxfCodes[static_cast<size_t>(k)]; }
 
 void ReadLine(int64_t begin, int64_t end) {
   EntityReader in;
@@ -112,11 +126,16 @@ void ReadLwPolyline(int64_t begin, int64_t end) {
   EntityReader in;
   PointList vertices;
   std::vector<double> bulges;
-  int64_t flags = 0;
+  int64_t flags = 0, announced = -1;
+  bool counted = false;
   double z = 1;
   for (int64_t k = begin; k < end; ++k) {
     switch (Code(k)) {
       case 70: flags = in.Integer(k); break;
+      case 90:
+        announced = in.Integer(k);
+        counted = true;
+        break;
       case 10:
         vertices.push_back(OutlinePoint{in.Number(k), 0});
         bulges.push_back(0);
@@ -132,6 +151,18 @@ void ReadLwPolyline(int64_t begin, int64_t end) {
     }
   }
   if (in.bad) return;
+  if (counted && static_cast<int64_t>(vertices.size()) != announced) {
+    // An older R12-style writer puts a base point (0, 0) before the
+    // vertices it counts; anything else is not guessed at.
+    if (static_cast<int64_t>(vertices.size()) == announced + 1 && vertices[0].x == 0 && vertices[0].y == 0 &&
+        bulges[0] == 0) {
+      vertices.erase(vertices.begin());
+      bulges.erase(bulges.begin());
+    } else {
+      sPolylineCountBroken = true;
+      return;
+    }
+  }
   AddBulgePolylinePiece(vertices, bulges, flags, z);
 }
 
@@ -248,6 +279,7 @@ int64_t RunDxfImport(const std::string& path, PointList& points, double& width, 
   ReleaseDxfPairs();
   if (gImportOverBudget) return Fail(TX_IMPORT_CANNOT_READ);
 
+  if (sPolylineCountBroken) return Fail(TX_IMPORT_POLYLINE_COUNT);
   double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
   for (const ImportPiece& piece : gImportPieces) {
     for (const OutlinePoint& p : piece.points) {
@@ -257,10 +289,11 @@ int64_t RunDxfImport(const std::string& path, PointList& points, double& width, 
       minY = MinF(minY, p.y), maxY = MaxF(maxY, p.y);
     }
   }
-  if (gImportPieces.empty()) return Fail(TX_IMPORT_NO_USABLE_LINES);
+  if (gImportPieces.empty()) return Fail(sInserts > 0 ? TX_IMPORT_ONLY_BLOCKS : TX_IMPORT_NO_USABLE_LINES);
   // Coordinates whose spread overflows cannot give a finite outline.
   if (!std::isfinite(maxX - minX) || !std::isfinite(maxY - minY)) return Fail(TX_IMPORT_NO_CLOSED_OUTLINE);
-  double tol = MaxF(JOIN_TOL_MIN, JOIN_TOL_REL * MaxF(maxX - minX, maxY - minY));
+  const double largest = MaxF(MaxF(std::fabs(minX), std::fabs(maxX)), MaxF(std::fabs(minY), std::fabs(maxY)));
+  double tol = DxfJoinTolerance(MaxF(maxX - minX, maxY - minY), largest, sCoordinateDigits);
   int64_t loops = JoinPiecesIntoLoops(tol);
   if (!FinishImportedOutline(points, width, height)) return Fail(TX_IMPORT_NO_CLOSED_OUTLINE);
   gImportMessage = std::to_string(loops) + Tx(TX_IMPORT_DXF_LOOPS) + std::to_string(points.size()) +
@@ -287,6 +320,8 @@ int64_t ReadDxfEntity(int64_t i) {
     return ReadPolyline(begin);
   } else if (name == "SPLINE") {
     ReadSpline(begin, end);
+  } else if (name == "INSERT") {
+    ++sInserts;
   }
   return end;
 }
@@ -295,6 +330,9 @@ int64_t ImportDxfOutline(const std::string& path, PointList& points, double& wid
   gImportPieces.clear();
   gImportMessage.clear();
   ResetImportBudget();
+  sCoordinateDigits = 0;
+  sInserts = 0;
+  sPolylineCountBroken = false;
   try {
     return RunDxfImport(path, points, width, height);
   } catch (const std::bad_alloc&) {

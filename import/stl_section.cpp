@@ -142,10 +142,10 @@ int64_t BuildChains(const Segments& seg, int64_t keyCount, int64_t& openChains) 
       ++loops;
     } else {
       gImportPieces.back().closed = 0;
-      // A chain that never leaves its point (a vertex on the plane) is no gap.
-      bool moves = false;
-      for (const OutlinePoint& p : chain) moves = moves || p.x != chain.front().x || p.y != chain.front().y;
-      if (moves) ++openChains;
+      // Only a chain whose ends have different keys leaves a gap; one that
+      // is back on its start key (the specks a vertex on the plane gives)
+      // meets itself as the joining sees it.
+      if (open != seg.startKey[i]) ++openChains;
     }
   }
   return loops;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "import/dxf_reader.h"
 #include "import/import_pieces.h"
 #include "import/import_state.h"
+#include "import/join_tolerance.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/default_design.h"
 #include "tests/support/import_files.h"
@@ -326,6 +328,112 @@ TEST(DxfImport, SplineDegreeAboveTheLimitFallsBackToFitPoints) {
   ASSERT_EQ(r.result, 1) << gImportMessage;
   EXPECT_EQ(r.width, 8);  // the triangle of the fit points
   EXPECT_EQ(r.height, 6);
+}
+
+std::string CadFile(const std::string& name) { return std::string(RIBBELO_SOURCE_DIR) + "/tests/data/cad/" + name; }
+
+// How far p lies from the edge of a w x h rectangle with corner radius r,
+// centred on the origin and turned by `turn` degrees.
+double OffRoundedRectangle(OutlinePoint p, double w, double h, double r, double turn) {
+  const double a = -turn * ONE_DEGREE, x = p.x * std::cos(a) - p.y * std::sin(a), y = p.x * std::sin(a) + p.y * std::cos(a);
+  const double qx = std::fabs(x) - (w / 2 - r), qy = std::fabs(y) - (h / 2 - r);
+  return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - r;
+}
+
+// Files written by FreeCAD 0.20 (tests/data/cad/make_cad_files.py): closed
+// sketches of a rounded rectangle by the default exporter (six significant
+// digits, so the arc ends miss the line ends by up to 0.004 mm), and one by
+// the legacy exporter as an LWPOLYLINE with its extra base point (0, 0).
+TEST(DxfImport, FreeCadSketchesImportAsDrawn) {
+  struct Case {
+    const char* file;
+    double w, h, r, turn, width, height;
+  } cases[] = {
+      {"freecad_near.dxf", 50, 30, 6, 0, 50, 30},
+      {"freecad_mid.dxf", 50, 30, 6, 0, 50, 30},
+      {"freecad_far.dxf", 50, 30, 6, 0, 50, 30},
+      // Turned 3 degrees: the box is (w - 2r) cos + (h - 2r) sin + 2r wide.
+      {"freecad_turned.dxf", 50, 30, 6, 3, 50.890006, 31.963836},
+      {"legacy_lwpolyline.dxf", 68, 63, 9, 0, 68, 63},
+  };
+  for (const Case& c : cases) {
+    Imported r = ImportFile(CadFile(c.file));
+    ASSERT_EQ(r.result, 1) << c.file << ": " << gImportMessage;
+    EXPECT_EQ(gImportMessage.substr(0, 18), "1 closed loop(s); ") << c.file;
+    EXPECT_NEAR(r.width, c.width, 0.01) << c.file;
+    EXPECT_NEAR(r.height, c.height, 0.01) << c.file;
+    EXPECT_NEAR(ComputeSignedArea(r.points), c.w * c.h - (4 - M_PI) * c.r * c.r, 0.5) << c.file;
+    double worst = 0;
+    for (const OutlinePoint& p : r.points) worst = std::max(worst, std::fabs(OffRoundedRectangle(p, c.w, c.h, c.r, c.turn)));
+    EXPECT_LT(worst, 0.01) << c.file;
+  }
+}
+
+TEST(DxfImport, DrawingsInsideBlocksAndPolylineCountsThatDisagree) {
+  // FreeCAD's legacy exporter writes several wires, or a solid's top view, as one INSERT of a block.
+  for (const char* file : {"legacy_wires.dxf", "legacy_top_view.dxf"}) {
+    EXPECT_EQ(ImportFile(CadFile(file)).result, 0) << file;
+    EXPECT_EQ(gImportMessage, "The drawing's lines are all inside blocks (INSERT), which are not read; explode the "
+                              "blocks or export the drawing without blocks.") << file;
+  }
+  {
+    DutchTexts dutch;
+    ImportFile(CadFile("legacy_wires.dxf"));
+  }
+  EXPECT_EQ(gImportMessage, "De lijnen van de tekening staan alle in blokken (INSERT), die niet gelezen worden; "
+                            "explodeer de blokken of exporteer de tekening zonder blokken.");
+  // Group 90 against the vertices present: only one extra (0, 0) in front is
+  // known and left out; any other disagreement refuses the file, even where
+  // another loop would have been found.
+  const std::string square = "10\n10\n20\n10\n10\n20\n20\n10\n10\n20\n20\n20\n10\n10\n20\n20\n";
+  struct Case {
+    std::string pairs;
+    int64_t result;
+  } cases[] = {
+      {"90\n4\n" + square, 1},
+      {"90\n4\n10\n0.0\n20\n0.0\n" + square, 1},
+      {"90\n4\n10\n0.0\n20\n0.0\n42\n1\n" + square, 0},  // a bulged first vertex is drawn, not a base point
+      {"90\n4\n10\n1\n20\n0\n" + square, 0},
+      {"90\n5\n" + square, 0},
+      {"90\n3\n" + square, 0},
+      {"90\n-1\n" + square, 0},
+  };
+  for (const Case& c : cases) {
+    Imported r = ImportText("count.dxf", DxfEntities("0\nLWPOLYLINE\n70\n1\n" + c.pairs + kCircle));
+    EXPECT_EQ(r.result, c.result) << c.pairs;
+    if (c.result == 1) {
+      EXPECT_EQ(gImportMessage, "2 closed loop(s); the largest is used (5 points).") << c.pairs;
+      EXPECT_EQ(r.width, 10);
+    } else {
+      EXPECT_EQ(gImportMessage, "A polyline (LWPOLYLINE) in the DXF file holds another number of vertices than it "
+                                "announces; the file is not read.") << c.pairs;
+    }
+  }
+}
+
+// The join tolerance follows the digits a file is written with: a drawing of
+// full precision far from the origin keeps its 0.002 mm gap open, the same
+// drawing at six significant digits closes.
+TEST(DxfImport, JoinToleranceFollowsTheDigitsOfTheFile) {
+  auto square = [](const std::string& round) {
+    return "f = lambda v: " + round + "\n" +
+           "x0, y0, g = 1000.0004, 800.0003, 0.002\n"
+           "pts = [(x0, y0), (x0 + 10, y0), (x0 + 10, y0 + 10), (x0, y0 + 10), (x0, y0 + g)]\n"
+           "pts = [(f(x), f(y)) for x, y in pts]\n"
+           "for a, b in zip(pts, pts[1:]):\n"
+           "    msp.add_line(a, b)\n";
+  };
+  Imported full = ImportEzdxf("full_digits.dxf", square("v"));
+  EXPECT_EQ(full.result, 0);
+  EXPECT_EQ(gImportMessage, "No closed outline found in the DXF file.");
+  Imported six = ImportEzdxf("six_digits.dxf", square("float('%.6g' % v)"));
+  ASSERT_EQ(six.result, 1) << gImportMessage;
+  EXPECT_NEAR(six.width, 10, 0.01);
+  struct Digits {
+    const char* text;
+    int digits;
+  } rows[] = {{"122.78", 5}, {"-1000.31", 6}, {"0.0070", 2}, {"1000", 1}, {" 1.5e+03", 2}, {"0.0", 0}, {"122.780000", 9}};
+  for (const Digits& d : rows) EXPECT_EQ(CountSignificantDigits(d.text), d.digits) << d.text;
 }
 
 TEST(DxfImport, PointBudgetRefusesTheFile) {

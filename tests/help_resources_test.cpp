@@ -147,6 +147,10 @@ TEST(EmbeddedGuide, ExplainsEveryShortcutAndQuotesTheMessages) {
                            "Geen gesloten doorsnede gevonden (is het model dicht?).", "Dit is geen Ribbelo-project.",
                            "/tmp/ribbelo_handleiding.html"})
     EXPECT_NE(nl.find(text), std::string::npos) << text;
+  for (TextKey key : {TX_IMPORT_ONLY_BLOCKS, TX_IMPORT_POLYLINE_COUNT}) {
+    EXPECT_NE(en.find(gTextsEn[key]), std::string::npos) << gTextsEn[key];
+    EXPECT_NE(nl.find(gTextsNl[key]), std::string::npos) << gTextsNl[key];
+  }
 }
 
 TEST(EmbeddedLogo, IsTheCommittedPngOf256By256Rgba) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -461,6 +462,62 @@ TEST_F(StlImport, PointsAtPlusAndMinusZeroAreOnePoint) {
     EXPECT_NEAR(cut.width, c.width, 1e-5) << c.name;
     EXPECT_NEAR(cut.height, c.height, 1e-5) << c.name;
   }
+}
+
+// Binary meshes written by FreeCAD 0.20 (tests/data/cad/make_cad_files.py),
+// every edge shared by two triangles, cut at the default height (through the
+// torus's middle row of vertices) and at every vertex layer inside: no cut
+// leaves an open chain, as the keys join them. With one triangle that
+// crosses the plane taken out, the hole is still reported.
+TEST_F(StlImport, ClosedCadMeshesCutAtTheirVertexLayersLeaveNoOpenChain) {
+  struct Case {
+    const char* file;
+    int loops;
+    double width;  // at the default height
+  } cases[] = {
+      {"freecad_torus.stl", 2, 52},
+      {"freecad_cone.stl", 1, 19.709418},
+      {"freecad_loft.stl", 1, 19.962273},
+      {"freecad_chamfered_cylinder.stl", 1, 20},
+  };
+  const std::string noChain = " loop(s) in the cross-section; the largest is used (";
+  for (const Case& c : cases) {
+    ASSERT_EQ(LoadStlModel(std::string(RIBBELO_SOURCE_DIR) + "/tests/data/cad/" + c.file), 1) << c.file;
+    const double half = std::round((gStlMaxZ - gStlMinZ) / 2 * 100) / 100;
+    Cut atHalf = CutAt(half);
+    ASSERT_EQ(atHalf.result, 1) << c.file << ": " << gImportMessage;
+    EXPECT_EQ(gImportMessage, std::to_string(c.loops) + noChain + std::to_string(atHalf.points.size()) + " points).")
+        << c.file;
+    EXPECT_NEAR(atHalf.width, c.width, 1e-5) << c.file;
+    std::vector<float> layers(gStlZ.begin(), gStlZ.begin() + 3 * gStlTriangleCount);
+    std::sort(layers.begin(), layers.end());
+    layers.erase(std::unique(layers.begin(), layers.end()), layers.end());
+    for (size_t k = 1; k + 1 < layers.size(); ++k) {
+      Cut cut = CutAt(layers[k] - gStlMinZ);
+      EXPECT_EQ(cut.result, 1) << c.file << " at " << layers[k];
+      EXPECT_EQ(gImportMessage.find("open chain"), std::string::npos) << c.file << " at " << layers[k] << ": "
+                                                                       << gImportMessage;
+    }
+  }
+  // The torus's middle row again, with a triangle that crosses it taken out.
+  ASSERT_EQ(LoadStlModel(std::string(RIBBELO_SOURCE_DIR) + "/tests/data/cad/freecad_torus.stl"), 1);
+  const double zc = gStlMinZ + std::round((gStlMaxZ - gStlMinZ) / 2 * 100) / 100;
+  int64_t t = 0;
+  auto crosses = [&](int64_t i) {
+    float lo = gStlZ[3 * i], hi = lo;
+    for (int v = 1; v < 3; ++v) lo = std::min(lo, gStlZ[3 * i + v]), hi = std::max(hi, gStlZ[3 * i + v]);
+    return lo < zc && hi > zc;
+  };
+  while (t < gStlTriangleCount && !crosses(t)) ++t;
+  ASSERT_LT(t, gStlTriangleCount);
+  for (std::vector<float>* a : {&gStlX, &gStlY, &gStlZ})
+    std::copy_n(a->begin() + 3 * (gStlTriangleCount - 1), 3, a->begin() + 3 * t);
+  --gStlTriangleCount;
+  Cut holed = CutAt(zc - gStlMinZ);
+  ASSERT_EQ(holed.result, 1) << gImportMessage;
+  EXPECT_EQ(gImportMessage.substr(0, 2), "1 ");
+  EXPECT_NE(gImportMessage.find(" open chain(s) left out (is the model watertight?)."), std::string::npos)
+      << gImportMessage;
 }
 
 // Zero bytes end lines like line feeds: 3 MB of them and a 2 GB hole before
