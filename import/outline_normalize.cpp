@@ -4,8 +4,16 @@
 
 #include "engine/polyline.h"
 #include "import/import_pieces.h"
+#include "import/import_state.h"
 
 namespace {
+
+// The points measured and tree nodes looked at that one simplification may
+// cost: ordinary rings take 10 to 40 a point, zigzags of 200,000 points
+// whose chords peel off one point at a time about 700 a point in all; past
+// this the import stops in about half a second.
+constexpr int64_t SIMPLIFY_WORK_BASE = 300'000'000;
+constexpr int64_t SIMPLIFY_WORK_PER_POINT = 32;
 
 // Moves the points so that their box is centred on the origin; returns its
 // size.
@@ -70,7 +78,13 @@ int64_t FinishImportedOutline(PointList& points, double& width, double& height) 
   PointList loop;
   if (!PickLargestLoop(loop)) return 0;
   PointList simple;
-  SimplifyClosedPolyline(loop, IMPORT_SIMPLIFY_TOL, simple);
+  // A ring that retraces itself nearly, but not to the bit, can cost a
+  // scan of the ring per chord.
+  const int64_t workLimit = SIMPLIFY_WORK_BASE + SIMPLIFY_WORK_PER_POINT * static_cast<int64_t>(loop.size());
+  if (!SimplifyClosedPolylineWithin(loop, IMPORT_SIMPLIFY_TOL, workLimit, simple)) {
+    gImportOverBudget = 1;
+    return 0;
+  }
   double w = 0, h = 0;
   NormalizeImportedOutline(simple, w, h);
   if (simple.size() < 3 || !(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h)) return 0;

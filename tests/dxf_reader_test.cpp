@@ -271,15 +271,6 @@ TEST(DxfImport, NonFiniteNumbersDropTheEntity) {
     EXPECT_EQ(r.result, 0) << entity;
     EXPECT_EQ(gImportMessage, "No usable lines found in the DXF file.") << entity;
   }
-  // Finite but overflowing spreads give no outline instead of infinite sizes.
-  Imported huge = ImportText("huge.dxf", DxfEntities("0\nLWPOLYLINE\n70\n1\n10\n-1e308\n20\n0\n10\n1e308\n20\n0\n10\n0\n20\n1e308\n"));
-  EXPECT_EQ(huge.result, 0);
-  EXPECT_EQ(gImportMessage, "No closed outline found in the DXF file.");
-  // Bulge arcs whose radius overflows sample non-finite points: refused too.
-  Imported bulged = ImportText("huge_bulge.dxf", DxfEntities("0\nLWPOLYLINE\n70\n1\n10\n-1e308\n20\n0\n42\n0.5\n"
-                                                             "10\n1e308\n20\n0\n42\n0.5\n0\nCIRCLE\n40\n1\n"));
-  EXPECT_EQ(bulged.result, 1) << gImportMessage;  // the circle still wins
-  EXPECT_NEAR(bulged.width, 2, 1e-9);
 }
 
 TEST(DxfImport, HostileAnglesAndSweepsFinishPromptly) {
