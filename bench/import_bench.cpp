@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -27,11 +26,6 @@ namespace {
 
 std::string BenchPath(const char* name) { return "/tmp/ribbelo_bench_" + std::to_string(getpid()) + "_" + name; }
 
-void Append(std::string& s, double v) {
-  char text[64];
-  s.append(text, std::to_chars(text, text + sizeof text, v).ptr);
-}
-
 // A 100,000-gon as single LINE entities in shuffled order and mixed directions.
 const std::string& PolygonDxf() {
   static std::string path;
@@ -47,13 +41,13 @@ const std::string& PolygonDxf() {
     double x0 = 500 * std::cos(a0), y0 = 500 * std::sin(a0), x1 = 500 * std::cos(a1), y1 = 500 * std::sin(a1);
     if (i % 2) std::swap(x0, x1), std::swap(y0, y1);
     s += "0\nLINE\n8\n0\n10\n";
-    Append(s, x0);
+    AppendDxfNumber(s, x0);
     s += "\n20\n";
-    Append(s, y0);
+    AppendDxfNumber(s, y0);
     s += "\n30\n0\n11\n";
-    Append(s, x1);
+    AppendDxfNumber(s, x1);
     s += "\n21\n";
-    Append(s, y1);
+    AppendDxfNumber(s, y1);
     s += "\n31\n0\n";
   }
   s += "0\nENDSEC\n0\nEOF\n";

@@ -1,10 +1,9 @@
 #include "engine/chord_search.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "engine/polyline.h"
 
-#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/chord_search.h"
