@@ -359,15 +359,14 @@ TEST(DxfImport, DrawingsThatRetraceThemselvesOrReachTheLargestSizeKeepEveryPromi
   };
   // The clean oval keeps 878 of its 1000 points; each further copy of the
   // block adds its 10 corners again.
+  const double m = MAX_DESIGN_SIZE;
   const Row rows[] = {
       {"wound.dxf", ClosedLwPolylineDxf(WoundPolygon(12, 10000)), 120000, 100, 100},
       {"block1.dxf", ClosedLwPolylineDxf(RepeatedBlock(1000, 500, 10, 1)), 878, 0, 80},
       {"block20000.dxf", ClosedLwPolylineDxf(RepeatedBlock(1000, 500, 10, 20000)), 878 + 10 * 19999, 0, 80},
-      {"tallest.dxf", ClosedLwPolylineDxf({{0, -MAX_DESIGN_SIZE}, {4, -MAX_DESIGN_SIZE}, {4, MAX_DESIGN_SIZE},
-                                           {0, MAX_DESIGN_SIZE}}), 5, 4, 2 * MAX_DESIGN_SIZE},
-      {"far_corner.dxf", ClosedLwPolylineDxf({{MAX_DESIGN_SIZE - 3, MAX_DESIGN_SIZE - 2}, {MAX_DESIGN_SIZE, MAX_DESIGN_SIZE - 2},
-                                              {MAX_DESIGN_SIZE, MAX_DESIGN_SIZE}, {MAX_DESIGN_SIZE - 3, MAX_DESIGN_SIZE}}),
-       5, 3, 2},
+      {"tallest.dxf", ClosedLwPolylineDxf({{0, -m}, {4, -m}, {4, m}, {0, m}}), 5, 4, 2 * m},
+      // A small plate far out: its area is not lost in the rounding of its coordinates.
+      {"far_corner.dxf", ClosedLwPolylineDxf({{m - 3, m - 2}, {m, m - 2}, {m, m}, {m - 3, m}}), 5, 3, 2},
   };
   for (const Row& row : rows) {
     Imported r = ImportText(row.name, row.text);
