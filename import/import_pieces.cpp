@@ -1,5 +1,6 @@
 #include "import/import_pieces.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "import/import_state.h"
@@ -35,13 +36,22 @@ double ComputeSignedArea(const PointList& points) {
 
 namespace {
 
-// The shoelace sum about the loop's first point: far from the origin the
-// products of the plain sum dwarf a small loop's area and round it away
-// (a 3 x 2 mm plate at 1e9 mm).
+// The loop's area, to the bit as the plain shoelace sum gives it; but where
+// the sum's terms are so much larger than it that rounding may have eaten
+// a millionth of it (a 3 x 2 mm plate at 1e9 mm loses all), the sum taken
+// about the loop's first point instead.
 double LoopArea(const PointList& points) {
-  if (points.size() < 3) return 0;
+  const double plain = std::fabs(ComputeSignedArea(points));
+  if (points.size() < 3) return plain;
+  double px = points.back().x, py = points.back().y, terms = 0;
+  for (const OutlinePoint& p : points) {
+    terms += std::fabs(px * p.y) + std::fabs(p.x * py);
+    px = p.x;
+    py = p.y;
+  }
+  if (plain > terms * static_cast<double>(points.size()) * 1e6 * DBL_EPSILON) return plain;
   const double x0 = points[0].x, y0 = points[0].y;
-  double px = points.back().x - x0, py = points.back().y - y0;
+  px = points.back().x - x0, py = points.back().y - y0;
   double sum = 0;
   for (const OutlinePoint& p : points) {
     const double x = p.x - x0, y = p.y - y0;

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "engine/polyline.h"
 #include "import/import_pieces.h"
@@ -30,6 +32,27 @@ void CentreOnBox(PointList& points, double& width, double& height) {
     p.x -= cx;
     p.y -= cy;
   }
+}
+
+bool SamePoint(const OutlinePoint& a, const OutlinePoint& b) {
+  return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0;
+}
+
+// A loop that runs round the same points, to the bit, several times over
+// is that loop once (as an arc of many turns is the curve once): its
+// shortest period by the prefix function.
+void KeepOneTurn(PointList& loop) {
+  const size_t n = loop.size();
+  if (n < 6) return;
+  std::vector<size_t> border(n, 0);
+  for (size_t i = 1; i < n; i++) {
+    size_t k = border[i - 1];
+    while (k > 0 && !SamePoint(loop[i], loop[k])) k = border[k - 1];
+    if (SamePoint(loop[i], loop[k])) k++;
+    border[i] = k;
+  }
+  const size_t period = n - border[n - 1];
+  if (period < n && n % period == 0) loop.resize(period);
 }
 
 }  // namespace
@@ -75,6 +98,7 @@ void NormalizeImportedOutline(PointList& points, double& width, double& height) 
 }
 
 int64_t FinishImportedOutline(PointList& points, double& width, double& height) {
+  for (ImportPiece& piece : gImportPieces) KeepOneTurn(piece.points);
   PointList loop;
   if (!PickLargestLoop(loop)) return 0;
   PointList simple;

@@ -357,11 +357,13 @@ TEST(DxfImport, DrawingsThatRetraceThemselvesOrReachTheLargestSizeKeepEveryPromi
     size_t points;
     double width, height;
   };
-  // The clean oval keeps 878 of its 1000 points; each further copy of the
-  // block adds its 10 corners again.
+  // A loop run round several times to the bit is the loop once. The clean
+  // oval keeps 878 of its 1000 points; each further copy of the block adds
+  // its 10 corners again.
   const double m = MAX_DESIGN_SIZE;
   const Row rows[] = {
-      {"wound.dxf", ClosedLwPolylineDxf(WoundPolygon(12, 10000)), 120000, 100, 100},
+      {"wound.dxf", ClosedLwPolylineDxf(WoundPolygon(12, 10000)), 12, 100, 100},
+      {"twice.dxf", ClosedLwPolylineDxf({{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0}, {4, 0}, {4, 3}, {0, 3}}), 5, 4, 3},
       {"block1.dxf", ClosedLwPolylineDxf(RepeatedBlock(1000, 500, 10, 1)), 878, 0, 80},
       {"block20000.dxf", ClosedLwPolylineDxf(RepeatedBlock(1000, 500, 10, 20000)), 878 + 10 * 19999, 0, 80},
       {"tallest.dxf", ClosedLwPolylineDxf({{0, -m}, {4, -m}, {4, m}, {0, m}}), 5, 4, 2 * m},
