@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -55,6 +57,59 @@ void KeepOneTurn(PointList& loop) {
   if (period < n && n % period == 0) loop.resize(period);
 }
 
+// For each point the index of its last earlier copy (the same bits), or -1.
+std::vector<int64_t> EarlierCopies(const PointList& loop) {
+  const size_t n = loop.size();
+  std::vector<int64_t> previous(n, -1);
+  size_t size = 16;
+  while (size < 2 * n) size *= 2;
+  std::vector<int64_t> last(size, -1);
+  for (size_t i = 0; i < n; i++) {
+    uint64_t bx, by;
+    std::memcpy(&bx, &loop[i].x, sizeof bx);
+    std::memcpy(&by, &loop[i].y, sizeof by);
+    uint64_t h = (bx * 0x9E3779B97F4A7C15ull) ^ (by * 0xC2B2AE3D27D4EB4Full);
+    h ^= h >> 31;
+    size_t slot = static_cast<size_t>(h) & (size - 1);
+    while (last[slot] >= 0 && !SamePoint(loop[static_cast<size_t>(last[slot])], loop[i])) slot = (slot + 1) & (size - 1);
+    previous[i] = last[slot];
+    last[slot] = static_cast<int64_t>(i);
+  }
+  return previous;
+}
+
+// A block of points that stands three or more times in a row, to the bit,
+// keeps two copies: the loop still runs along every edge it had (the block
+// and the step back to its start) without retracing them thousands of
+// times over, which the loop cut would take apart one by one.
+void KeepTwoCopiesOfRepeats(PointList& loop) {
+  const size_t n = loop.size();
+  if (n < 6) return;
+  const std::vector<int64_t> previous = EarlierCopies(loop);
+  PointList kept;
+  kept.reserve(n);
+  size_t i = 0;
+  while (i < n) {
+    const size_t p = previous[i] >= 0 ? i - static_cast<size_t>(previous[i]) : 0;
+    if (p < 2) {
+      kept.push_back(loop[i++]);
+      continue;
+    }
+    // loop[i .. e] repeats the p points before each of them.
+    size_t e = i;
+    while (e + 1 < n && SamePoint(loop[e + 1], loop[e + 1 - p])) e++;
+    const size_t copies = (e - i + 1) / p;
+    if (copies >= 2) {
+      kept.insert(kept.end(), loop.begin() + static_cast<std::ptrdiff_t>(i),
+                  loop.begin() + static_cast<std::ptrdiff_t>(i + p));
+      i += copies * p;
+    }
+    kept.insert(kept.end(), loop.begin() + static_cast<std::ptrdiff_t>(i), loop.begin() + static_cast<std::ptrdiff_t>(e + 1));
+    i = e + 1;
+  }
+  if (kept.size() < n) loop.swap(kept);
+}
+
 }  // namespace
 
 void NormalizeImportedOutline(PointList& points, double& width, double& height) {
@@ -98,7 +153,10 @@ void NormalizeImportedOutline(PointList& points, double& width, double& height) 
 }
 
 int64_t FinishImportedOutline(PointList& points, double& width, double& height) {
-  for (ImportPiece& piece : gImportPieces) KeepOneTurn(piece.points);
+  for (ImportPiece& piece : gImportPieces) {
+    KeepOneTurn(piece.points);
+    KeepTwoCopiesOfRepeats(piece.points);
+  }
   PointList loop;
   if (!PickLargestLoop(loop)) return 0;
   PointList simple;

@@ -358,14 +358,15 @@ TEST(DxfImport, DrawingsThatRetraceThemselvesOrReachTheLargestSizeKeepEveryPromi
     double width, height;
   };
   // A loop run round several times to the bit is the loop once. The clean
-  // oval keeps 878 of its 1000 points; each further copy of the block adds
-  // its 10 corners again.
+  // oval keeps 878 of its 1000 points; a block of 10 standing there twice or
+  // more keeps two copies, its corners and the step back to its start.
   const double m = MAX_DESIGN_SIZE;
   const Row rows[] = {
       {"wound.dxf", ClosedLwPolylineDxf(WoundPolygon(12, 10000)), 12, 100, 100},
       {"twice.dxf", ClosedLwPolylineDxf({{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0}, {4, 0}, {4, 3}, {0, 3}}), 5, 4, 3},
       {"block1.dxf", ClosedLwPolylineDxf(RepeatedBlock(1000, 500, 10, 1)), 878, 0, 80},
-      {"block20000.dxf", ClosedLwPolylineDxf(RepeatedBlock(1000, 500, 10, 20000)), 878 + 10 * 19999, 0, 80},
+      {"block2.dxf", ClosedLwPolylineDxf(RepeatedBlock(1000, 500, 10, 2)), 888, 0, 80},
+      {"block20000.dxf", ClosedLwPolylineDxf(RepeatedBlock(1000, 500, 10, 20000)), 888, 0, 80},
       {"tallest.dxf", ClosedLwPolylineDxf({{0, -m}, {4, -m}, {4, m}, {0, m}}), 5, 4, 2 * m},
       // A small plate far out: its area is not lost in the rounding of its coordinates.
       {"far_corner.dxf", ClosedLwPolylineDxf({{m - 3, m - 2}, {m, m - 2}, {m, m}, {m - 3, m}}), 5, 3, 2},
