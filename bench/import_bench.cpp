@@ -158,7 +158,8 @@ BENCHMARK(BM_DxfImportProcessBesideEzdxf)->Unit(benchmark::kMillisecond)->Iterat
 // Damaged and hostile drawings, each imported by a whole process beside a
 // clean drawing of the same size (a circle of as many points, or the
 // undamaged drawing), alternating; medians. The hostile ones end in an
-// error (exit 1) or, where they retrace themselves, in an outline.
+// error (exit 1) or, where they retrace themselves, in an outline, which
+// the process then recomputes as the base of the default design.
 struct HostileCase {
   const char* name;
   std::string hostile, clean;
@@ -202,7 +203,7 @@ void BM_HostileDxfProcessBesideClean(benchmark::State& state) {
   for (auto _ : state) {
     for (int k = 0; k < 2; ++k) {
       auto start = std::chrono::steady_clock::now();
-      if (RunProcess({RIBBELO_DXF_IMPORT_PROGRAM, k == 0 ? hostilePath : cleanPath}) < 0)
+      if (RunProcess({RIBBELO_DXF_IMPORT_PROGRAM, "--design", k == 0 ? hostilePath : cleanPath}) < 0)
         state.SkipWithError("import did not run");
       std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
       (k == 0 ? hostileTimes : cleanTimes).push_back(took.count());
