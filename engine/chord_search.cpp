@@ -307,27 +307,7 @@ void BuildHulls(ChordTree& tree, int64_t n) {
 // (a block of vertices repeated, a polygon wound many times) then costs the
 // part before its first repeat, not the whole ring per chord.
 void FindEarliestCopies(ChordTree& tree, int64_t n) {
-  std::vector<int64_t> previous(static_cast<size_t>(n), -1);
-  size_t size = 16;
-  while (size < 2 * static_cast<size_t>(n)) size *= 2;
-  std::vector<int64_t> last(size, -1);
-  auto bits = [](double v) {
-    uint64_t u;
-    std::memcpy(&u, &v, sizeof u);
-    return u;
-  };
-  for (int64_t i = 0; i < n; i++) {
-    const uint64_t bx = bits(tree.X[i]), by = bits(tree.Y[i]);
-    uint64_t h = (bx * 0x9E3779B97F4A7C15ull) ^ (by + 0x632BE59BD9B4E019ull + (bx << 6) + (bx >> 2));
-    h ^= h >> 29;
-    h *= 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 32;
-    size_t slot = static_cast<size_t>(h) & (size - 1);
-    while (last[slot] >= 0 && (bits(tree.X[last[slot]]) != bx || bits(tree.Y[last[slot]]) != by))
-      slot = (slot + 1) & (size - 1);
-    previous[static_cast<size_t>(i)] = last[slot];
-    last[slot] = i;
-  }
+  const std::vector<int64_t> previous = EarlierCopies(tree.X, tree.Y, n);
   tree.earliestCopy.assign(static_cast<size_t>(2 * tree.leaves), INT64_MAX);
   for (int64_t i = 0; i < n; i++) {
     int64_t& node = tree.earliestCopy[static_cast<size_t>(tree.leaves + i / TREE_LEAF)];
@@ -338,6 +318,30 @@ void FindEarliestCopies(ChordTree& tree, int64_t n) {
 }
 
 }  // namespace
+
+std::vector<int64_t> EarlierCopies(const double* X, const double* Y, int64_t n) {
+  std::vector<int64_t> previous(static_cast<size_t>(n), -1);
+  size_t size = 16;
+  while (size < 2 * static_cast<size_t>(n)) size *= 2;
+  std::vector<int64_t> last(size, -1);
+  auto bits = [](double v) {
+    uint64_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+  };
+  for (int64_t i = 0; i < n; i++) {
+    const uint64_t bx = bits(X[i]), by = bits(Y[i]);
+    uint64_t h = (bx * 0x9E3779B97F4A7C15ull) ^ (by + 0x632BE59BD9B4E019ull + (bx << 6) + (bx >> 2));
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    size_t slot = static_cast<size_t>(h) & (size - 1);
+    while (last[slot] >= 0 && (bits(X[last[slot]]) != bx || bits(Y[last[slot]]) != by)) slot = (slot + 1) & (size - 1);
+    previous[static_cast<size_t>(i)] = last[slot];
+    last[slot] = i;
+  }
+  return previous;
+}
 
 int64_t FarthestFromChord(const double* X, const double* Y, int64_t a, int64_t b, double& bestOut) {
   return FarthestInRange(X, Y, a, b, a + 1, b, bestOut);

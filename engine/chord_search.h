@@ -25,6 +25,10 @@ inline double PointSegmentDistance2(double px, double py, double ax, double ay, 
 // equal maxima) and its distance; a and -1 when no point has a distance.
 int64_t FarthestFromChord(const double* X, const double* Y, int64_t a, int64_t b, double& best);
 
+// For each of the n points the index of its last earlier copy (the same
+// bits), or -1.
+std::vector<int64_t> EarlierCopies(const double* X, const double* Y, int64_t n);
+
 // Boxes of a chain's points by blocks of indices, as a tree of unions (node
 // 1 the root, leaves from `leaves` on), and each node's convex hull as its
 // upper and lower chains (indices into X, Y, x rising): node k's upper chain

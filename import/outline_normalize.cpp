@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/chord_search.h"
 #include "engine/polyline.h"
 #include "import/import_pieces.h"
 #include "import/import_state.h"
@@ -57,27 +58,6 @@ void KeepOneTurn(PointList& loop) {
   if (period < n && n % period == 0) loop.resize(period);
 }
 
-// For each point the index of its last earlier copy (the same bits), or -1.
-std::vector<int64_t> EarlierCopies(const PointList& loop) {
-  const size_t n = loop.size();
-  std::vector<int64_t> previous(n, -1);
-  size_t size = 16;
-  while (size < 2 * n) size *= 2;
-  std::vector<int64_t> last(size, -1);
-  for (size_t i = 0; i < n; i++) {
-    uint64_t bx, by;
-    std::memcpy(&bx, &loop[i].x, sizeof bx);
-    std::memcpy(&by, &loop[i].y, sizeof by);
-    uint64_t h = (bx * 0x9E3779B97F4A7C15ull) ^ (by * 0xC2B2AE3D27D4EB4Full);
-    h ^= h >> 31;
-    size_t slot = static_cast<size_t>(h) & (size - 1);
-    while (last[slot] >= 0 && !SamePoint(loop[static_cast<size_t>(last[slot])], loop[i])) slot = (slot + 1) & (size - 1);
-    previous[i] = last[slot];
-    last[slot] = static_cast<int64_t>(i);
-  }
-  return previous;
-}
-
 // A block of points that stands three or more times in a row, to the bit,
 // keeps two copies: the loop still runs along every edge it had (the block
 // and the step back to its start) without retracing them thousands of
@@ -85,7 +65,9 @@ std::vector<int64_t> EarlierCopies(const PointList& loop) {
 void KeepTwoCopiesOfRepeats(PointList& loop) {
   const size_t n = loop.size();
   if (n < 6) return;
-  const std::vector<int64_t> previous = EarlierCopies(loop);
+  std::vector<double> x(n), y(n);
+  for (size_t i = 0; i < n; i++) x[i] = loop[i].x, y[i] = loop[i].y;
+  const std::vector<int64_t> previous = EarlierCopies(x.data(), y.data(), static_cast<int64_t>(n));
   PointList kept;
   kept.reserve(n);
   size_t i = 0;
