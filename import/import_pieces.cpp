@@ -41,18 +41,21 @@ namespace {
 // a millionth of it (a 3 x 2 mm plate at 1e9 mm loses all), the sum taken
 // about the loop's first point instead.
 double LoopArea(const PointList& points) {
-  const double plain = std::fabs(ComputeSignedArea(points));
-  if (points.size() < 3) return plain;
-  double px = points.back().x, py = points.back().y, terms = 0;
+  if (points.size() < 3) return 0;
+  // The same sum as ComputeSignedArea, with the size of its terms beside it.
+  double px = points.back().x, py = points.back().y, sum = 0, terms = 0;
   for (const OutlinePoint& p : points) {
-    terms += std::fabs(px * p.y) + std::fabs(p.x * py);
+    const double a = px * p.y, b = p.x * py;
+    sum += a - b;
+    terms += std::fabs(a) + std::fabs(b);
     px = p.x;
     py = p.y;
   }
+  const double plain = std::fabs(sum / 2);
   if (plain > terms * static_cast<double>(points.size()) * 1e6 * DBL_EPSILON) return plain;
   const double x0 = points[0].x, y0 = points[0].y;
   px = points.back().x - x0, py = points.back().y - y0;
-  double sum = 0;
+  sum = 0;
   for (const OutlinePoint& p : points) {
     const double x = p.x - x0, y = p.y - y0;
     sum += px * y - x * py;

@@ -47,6 +47,11 @@ bool SamePoint(const OutlinePoint& a, const OutlinePoint& b) {
 void KeepOneTurn(PointList& loop) {
   const size_t n = loop.size();
   if (n < 6) return;
+  // A second turn starts at a copy of the first point.
+  size_t again = 1;
+  while (again < n && !(loop[again].x == loop[0].x && loop[again].y == loop[0].y && SamePoint(loop[again], loop[0])))
+    again++;
+  if (again == n) return;
   std::vector<size_t> border(n, 0);
   for (size_t i = 1; i < n; i++) {
     size_t k = border[i - 1];
@@ -64,7 +69,8 @@ void KeepOneTurn(PointList& loop) {
 // times over, which the loop cut would take apart one by one.
 void KeepTwoCopiesOfRepeats(PointList& loop) {
   const size_t n = loop.size();
-  if (n < 6) return;
+  // The copies in a smaller loop cost the loop cut little.
+  if (n < 4096) return;
   std::vector<double> x(n), y(n);
   for (size_t i = 0; i < n; i++) x[i] = loop[i].x, y[i] = loop[i].y;
   const std::vector<int64_t> previous = EarlierCopies(x.data(), y.data(), static_cast<int64_t>(n));
