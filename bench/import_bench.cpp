@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -13,21 +12,19 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "import/dxf_reader.h"
 #include "import/import_state.h"
 #include "import/stl_model.h"
 #include "import/stl_section.h"
+#include "tests/support/dense_rings.h"
+#include "tests/support/hostile_dxf.h"
 
 namespace {
 
 std::string BenchPath(const char* name) { return "/tmp/ribbelo_bench_" + std::to_string(getpid()) + "_" + name; }
-
-void Append(std::string& s, double v) {
-  char text[64];
-  s.append(text, std::to_chars(text, text + sizeof text, v).ptr);
-}
 
 // A 100,000-gon as single LINE entities in shuffled order and mixed directions.
 const std::string& PolygonDxf() {
@@ -44,13 +41,13 @@ const std::string& PolygonDxf() {
     double x0 = 500 * std::cos(a0), y0 = 500 * std::sin(a0), x1 = 500 * std::cos(a1), y1 = 500 * std::sin(a1);
     if (i % 2) std::swap(x0, x1), std::swap(y0, y1);
     s += "0\nLINE\n8\n0\n10\n";
-    Append(s, x0);
+    AppendDxfNumber(s, x0);
     s += "\n20\n";
-    Append(s, y0);
+    AppendDxfNumber(s, y0);
     s += "\n30\n0\n11\n";
-    Append(s, x1);
+    AppendDxfNumber(s, x1);
     s += "\n21\n";
-    Append(s, y1);
+    AppendDxfNumber(s, y1);
     s += "\n31\n0\n";
   }
   s += "0\nENDSEC\n0\nEOF\n";
@@ -118,16 +115,16 @@ void BM_DxfPolygon100kLines(benchmark::State& state) {
 }
 BENCHMARK(BM_DxfPolygon100kLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Runs a program to its end; true when it exited with 0.
-bool RunProcess(std::vector<std::string> args) {
+// Runs a program to its end; its exit code, or -1 when it did not run or end.
+int RunProcess(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // The same file imported by a whole process of our own and read by ezdxf's
@@ -143,7 +140,7 @@ void BM_DxfImportProcessBesideEzdxf(benchmark::State& state) {
     for (int k = 0; k < 2; ++k) {
       const bool own = k == 0;
       auto start = std::chrono::steady_clock::now();
-      if (!RunProcess(own ? ours : ezdxf)) state.SkipWithError(own ? "import failed" : "ezdxf failed");
+      if (RunProcess(own ? ours : ezdxf) != 0) state.SkipWithError(own ? "import failed" : "ezdxf failed");
       std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
       (own ? ourTimes : ezdxfTimes).push_back(took.count());
     }
@@ -157,6 +154,71 @@ void BM_DxfImportProcessBesideEzdxf(benchmark::State& state) {
   state.counters["ratio"] = ezdxfMedian / ourMedian;
 }
 BENCHMARK(BM_DxfImportProcessBesideEzdxf)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Damaged and hostile drawings, each imported by a whole process beside a
+// clean drawing of the same size (a circle of as many points, or the
+// undamaged drawing), alternating; medians. The hostile ones end in an
+// error (exit 1) or, where they retrace themselves, in an outline, which
+// the process then recomputes as the base of the default design.
+struct HostileCase {
+  const char* name;
+  std::string hostile, clean;
+};
+
+const std::vector<HostileCase>& HostileCases() {
+  static std::vector<HostileCase> cases;
+  if (!cases.empty()) return cases;
+  auto circle = [](int64_t n) { return ClosedLwPolylineDxf(CleanCircle(n, 50, RING_FROM_TOP)); };
+  std::string plate = LinePlateDxf(10052);
+  std::string damaged = plate;
+  // The y of one line's end in the middle of the drawing set to the largest double.
+  size_t at = 0;
+  for (int k = 0; k < 5000; ++k) at = damaged.find("0\nLINE\n", at + 1);
+  at = damaged.find("\n21\n", at) + 4;
+  damaged.replace(at, damaged.find('\n', at) - at, "1.7976931348623157e308");
+  cases = {
+      {"line_to_1.8e308", HostileDxfEntities("0\nLINE\n10\n0\n20\n0\n11\n1.8e308\n21\n0\n"), circle(360)},
+      {"line_both_1.8e308", HostileDxfEntities("0\nLINE\n10\n0\n20\n0\n11\n1.8e308\n21\n1.8e308\n"), circle(360)},
+      {"plate_10052_lines_largest_double", damaged, plate},
+      {"polyline_4_x_8.8e307", ClosedLwPolylineDxf({{0, 0}, {4, 0}, {4, 8.8e307}, {0, 8.8e307}}), circle(4)},
+      {"12_gon_wound_10000_times", ClosedLwPolylineDxf(WoundPolygon(12, 10000)), circle(120000)},
+      {"block_repeated_5000", ClosedLwPolylineDxf(RepeatedBlock(1000, 500, 10, 5000)), circle(50990)},
+      {"block_repeated_10000", ClosedLwPolylineDxf(RepeatedBlock(1000, 500, 10, 10000)), circle(100990)},
+      {"block_repeated_20000", ClosedLwPolylineDxf(RepeatedBlock(1000, 500, 10, 20000)), circle(200990)},
+      {"crowded_ends_90002_lines", CrowdedEndsDxf(30000, 0.025), LinePlateDxf(90002)},
+  };
+  return cases;
+}
+
+void BM_HostileDxfProcessBesideClean(benchmark::State& state) {
+  const HostileCase& c = HostileCases()[static_cast<size_t>(state.range(0))];
+  state.SetLabel(c.name);
+  const std::string hostilePath = BenchPath("hostile.dxf"), cleanPath = BenchPath("clean.dxf");
+  for (const auto& [path, text] : {std::pair{hostilePath, &c.hostile}, std::pair{cleanPath, &c.clean}}) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(text->data(), 1, text->size(), f);
+    std::fclose(f);
+  }
+  std::vector<double> hostileTimes, cleanTimes;
+  for (auto _ : state) {
+    for (int k = 0; k < 2; ++k) {
+      auto start = std::chrono::steady_clock::now();
+      if (RunProcess({RIBBELO_DXF_IMPORT_PROGRAM, "--design", k == 0 ? hostilePath : cleanPath}) < 0)
+        state.SkipWithError("import did not run");
+      std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+      (k == 0 ? hostileTimes : cleanTimes).push_back(took.count());
+    }
+  }
+  std::remove(hostilePath.c_str());
+  std::remove(cleanPath.c_str());
+  std::sort(hostileTimes.begin(), hostileTimes.end());
+  std::sort(cleanTimes.begin(), cleanTimes.end());
+  if (hostileTimes.empty()) return;
+  state.counters["hostile_ms"] = 1000 * hostileTimes[hostileTimes.size() / 2];
+  state.counters["clean_ms"] = 1000 * cleanTimes[cleanTimes.size() / 2];
+  state.counters["bytes"] = static_cast<double>(c.hostile.size());
+}
+BENCHMARK(BM_HostileDxfProcessBesideClean)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_StlBinaryLoad5M(benchmark::State& state) {
   const std::string& path = BinaryTube();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace {
 
 constexpr int64_t TREE_LEAF = 64;
 constexpr int64_t PARTIAL_BOX_SPAN = 64 * TREE_LEAF;
+// A node looked at costs about as much as measuring this many points.
+constexpr int64_t NODE_WORK = 16;
 
 // Keeps index i when its distance beats the best so far. Squared distances
 // are compared first and a root is taken only when one grows; a root that
@@ -298,7 +301,47 @@ void BuildHulls(ChordTree& tree, int64_t n) {
   }
 }
 
+// A point's distance from a chord depends on its coordinates alone, so a
+// copy of a point that also lies inside the chord at a lower index can
+// never be the first of the farthest points: a ring that retraces itself
+// (a block of vertices repeated, a polygon wound many times) then costs the
+// part before its first repeat, not the whole ring per chord.
+void FindEarliestCopies(ChordTree& tree, int64_t n) {
+  const std::vector<int64_t> previous = EarlierCopies(tree.X, tree.Y, n);
+  tree.earliestCopy.assign(static_cast<size_t>(2 * tree.leaves), INT64_MAX);
+  for (int64_t i = 0; i < n; i++) {
+    int64_t& node = tree.earliestCopy[static_cast<size_t>(tree.leaves + i / TREE_LEAF)];
+    node = std::min(node, previous[static_cast<size_t>(i)]);
+  }
+  for (size_t node = static_cast<size_t>(tree.leaves) - 1; node >= 1; node--)
+    tree.earliestCopy[node] = std::min(tree.earliestCopy[2 * node], tree.earliestCopy[2 * node + 1]);
+}
+
 }  // namespace
+
+std::vector<int64_t> EarlierCopies(const double* X, const double* Y, int64_t n) {
+  std::vector<int64_t> previous(static_cast<size_t>(n), -1);
+  size_t size = 16;
+  while (size < 2 * static_cast<size_t>(n)) size *= 2;
+  std::vector<int64_t> last(size, -1);
+  auto bits = [](double v) {
+    uint64_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+  };
+  for (int64_t i = 0; i < n; i++) {
+    const uint64_t bx = bits(X[i]), by = bits(Y[i]);
+    uint64_t h = (bx * 0x9E3779B97F4A7C15ull) ^ (by + 0x632BE59BD9B4E019ull + (bx << 6) + (bx >> 2));
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    size_t slot = static_cast<size_t>(h) & (size - 1);
+    while (last[slot] >= 0 && (bits(X[last[slot]]) != bx || bits(Y[last[slot]]) != by)) slot = (slot + 1) & (size - 1);
+    previous[static_cast<size_t>(i)] = last[slot];
+    last[slot] = i;
+  }
+  return previous;
+}
 
 int64_t FarthestFromChord(const double* X, const double* Y, int64_t a, int64_t b, double& bestOut) {
   return FarthestInRange(X, Y, a, b, a + 1, b, bestOut);
@@ -330,6 +373,7 @@ void BuildChordTree(ChordTree& tree, const double* X, const double* Y, int64_t n
     tree.y1[node] = std::max(tree.y1[2 * node], tree.y1[2 * node + 1]);
   }
   BuildHulls(tree, n);
+  FindEarliestCopies(tree, n);
 }
 
 // Every node that could hold the largest distance, or an equal one at a
@@ -337,7 +381,7 @@ void BuildChordTree(ChordTree& tree, const double* X, const double* Y, int64_t n
 // bounds are taken lowest index first, and equal distances go to the lowest
 // index, as in the plain scan. A leaf is scanned rather than bounded by its
 // hull, which costs about as much.
-int64_t FarthestByTree(const ChordTree& tree, int64_t a, int64_t b, double& bestOut) {
+int64_t FarthestByTree(const ChordTree& tree, int64_t a, int64_t b, double& bestOut, int64_t& work) {
   const ChordFrame chord(tree.X[a], tree.Y[a], tree.X[b], tree.Y[b]);
   double best = -1;
   int64_t index = a;
@@ -351,6 +395,7 @@ int64_t FarthestByTree(const ChordTree& tree, int64_t a, int64_t b, double& best
   };
   auto mayWin = [&](const Entry& e) { return e.bound > best || (e.bound == best && e.first < index); };
   auto scan = [&](int64_t first, int64_t last) {
+    work += last - first;
     double found = -1;
     int64_t at = FarthestInRange(tree.X, tree.Y, a, b, first, last, found);
     if (found > best || (found == best && at < index)) {
@@ -386,6 +431,9 @@ int64_t FarthestByTree(const ChordTree& tree, int64_t a, int64_t b, double& best
       child.first = std::max(child.spanFirst, a + 1);
       if (child.first >= std::min(child.spanLast, b)) continue;
       size_t node = static_cast<size_t>(child.node);
+      // Every point of the node repeats one inside the chord before it.
+      if (tree.earliestCopy[node] > a) continue;
+      work += NODE_WORK;
       if (child.spanFirst > a && child.spanLast <= b) {
         child.bound = std::min(BoxBound(tree, node, chord), AxisBound(tree, node, chord));
         child.hulled = child.node >= tree.leaves;
@@ -413,6 +461,7 @@ int64_t FarthestByTree(const ChordTree& tree, int64_t a, int64_t b, double& best
     std::pop_heap(heap.begin(), heap.end());
     Entry e = heap.back();
     heap.pop_back();
+    work += NODE_WORK;
     if (!e.hulled) {
       e.hulled = true;
       e.bound = std::min(e.bound, HullBound(tree, static_cast<size_t>(e.node), chord));

@@ -25,10 +25,16 @@ inline double PointSegmentDistance2(double px, double py, double ax, double ay, 
 // equal maxima) and its distance; a and -1 when no point has a distance.
 int64_t FarthestFromChord(const double* X, const double* Y, int64_t a, int64_t b, double& best);
 
+// For each of the n points the index of its last earlier copy (the same
+// bits), or -1.
+std::vector<int64_t> EarlierCopies(const double* X, const double* Y, int64_t n);
+
 // Boxes of a chain's points by blocks of indices, as a tree of unions (node
 // 1 the root, leaves from `leaves` on), and each node's convex hull as its
 // upper and lower chains (indices into X, Y, x rising): node k's upper chain
 // is upper[upperFrom[k] .. upperTo[k]). No hulls when a point is infinite.
+// earliestCopy[k] is the least, over node k's points, of the index of the
+// point's last earlier copy (the same bits), -1 when one has none.
 struct ChordTree {
   const double* X = nullptr;
   const double* Y = nullptr;
@@ -37,11 +43,13 @@ struct ChordTree {
   bool hulls = false;
   std::vector<int32_t> upper, lower;
   std::vector<int64_t> upperFrom, upperTo, lowerFrom, lowerTo;
+  std::vector<int64_t> earliestCopy;
 };
 
 void BuildChordTree(ChordTree& tree, const double* X, const double* Y, int64_t n);
 // The same answer as FarthestFromChord, boxes taken best first: a chain
 // whose points flip from side to side with a growing swing makes the
 // simplification peel off one point per chord, and the plain scan would
-// cost the square of its length.
-int64_t FarthestByTree(const ChordTree& tree, int64_t a, int64_t b, double& best);
+// cost the square of its length. Adds the points and nodes it looked at to
+// work.
+int64_t FarthestByTree(const ChordTree& tree, int64_t a, int64_t b, double& best, int64_t& work);

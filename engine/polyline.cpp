@@ -1,6 +1,7 @@
 #include "engine/polyline.h"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/chord_search.h"
@@ -22,6 +23,8 @@ struct Chain {
   std::vector<unsigned char> keep;
   ChordTree tree;
   int64_t scanned = 0;
+  // Points measured and tree nodes looked at, all searches together.
+  int64_t work = 0;
 };
 
 // A chord with its farthest point i at distance d; d is -1 when the chord
@@ -65,10 +68,11 @@ Chord Measure(Chain& chain, int64_t a, int64_t b) {
   if (b - a < 2) return chord;
   if (b - a > TREE_MIN_SPAN && chain.scanned > TREE_AFTER_SCANS * chain.n) {
     if (chain.tree.X == nullptr) BuildChordTree(chain.tree, chain.X.data(), chain.Y.data(), chain.n + 1);
-    chord.i = FarthestByTree(chain.tree, a, b, chord.d);
+    chord.i = FarthestByTree(chain.tree, a, b, chord.d, chain.work);
   } else {
     chord.i = FarthestFromChord(chain.X.data(), chain.Y.data(), a, b, chord.d);
     chain.scanned += b - a - 1;
+    chain.work += b - a - 1;
   }
   return chord;
 }
@@ -108,16 +112,20 @@ double PointSegmentDistance(double px, double py, double ax, double ay, double b
 }
 
 void SimplifyClosedPolyline(const PointList& source, double tolerance, PointList& destination) {
+  SimplifyClosedPolylineWithin(source, tolerance, INT64_MAX, destination);
+}
+
+int64_t SimplifyClosedPolylineWithin(const PointList& source, double tolerance, int64_t workLimit,
+                                     PointList& destination) {
   if (&source == &destination) {
     // Emptying the destination first would lose the ring.
     PointList copy = source;
-    SimplifyClosedPolyline(copy, tolerance, destination);
-    return;
+    return SimplifyClosedPolylineWithin(copy, tolerance, workLimit, destination);
   }
   destination.clear();
   if (source.size() < 4 || !(tolerance > 0)) {
     destination = source;
-    return;
+    return 1;
   }
   Chain chain;
   int64_t far = StartChain(source, chain);
@@ -125,6 +133,7 @@ void SimplifyClosedPolyline(const PointList& source, double tolerance, PointList
   // for recursion on a degenerate (spiral-like) ring.
   std::vector<Chord> stack{Measure(chain, 0, far), Measure(chain, far, chain.n)};
   while (!stack.empty()) {
+    if (chain.work > workLimit) return 0;
     Chord chord = stack.back();
     stack.pop_back();
     if (chord.d > tolerance) {
@@ -134,6 +143,7 @@ void SimplifyClosedPolyline(const PointList& source, double tolerance, PointList
     }
   }
   Output(source, chain, tolerance, destination);
+  return 1;
 }
 
 // A chord's farthest point does not depend on the tolerance, so the chords

@@ -7,6 +7,10 @@
 
 // Closed-ring Douglas-Peucker; destination is emptied first.
 void SimplifyClosedPolyline(const PointList& source, double tolerance, PointList& destination);
+// The same, while the points measured and tree nodes looked at stay within
+// workLimit; past it 0 with the destination empty, else 1.
+int64_t SimplifyClosedPolylineWithin(const PointList& source, double tolerance, int64_t workLimit,
+                                     PointList& destination);
 // The ring SimplifyClosedPolyline gives at the first of the tolerances t,
 // 2t, 4t, ... (`passes` of them) that keeps at most `budget` points, or at
 // the last one when none does.

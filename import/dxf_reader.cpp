@@ -281,21 +281,26 @@ int64_t RunDxfImport(const std::string& path, PointList& points, double& width, 
 
   if (sPolylineCountBroken) return Fail(TX_IMPORT_POLYLINE_COUNT);
   double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+  bool tooLarge = false;
   for (const ImportPiece& piece : gImportPieces) {
     for (const OutlinePoint& p : piece.points) {
-      // Points that overflowed in sampling never close a loop; they must not set the tolerance.
+      // A point past the largest design (or sampled past every number)
+      // comes from a damaged file; it would size the join tolerance and
+      // the grid of ends, and no design could hold it.
+      if (std::fabs(p.x) > MAX_DESIGN_SIZE || std::fabs(p.y) > MAX_DESIGN_SIZE) tooLarge = true;
+      // Points that are not numbers never close a loop; they must not set the tolerance.
       if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
       minX = MinF(minX, p.x), maxX = MaxF(maxX, p.x);
       minY = MinF(minY, p.y), maxY = MaxF(maxY, p.y);
     }
   }
   if (gImportPieces.empty()) return Fail(sInserts > 0 ? TX_IMPORT_ONLY_BLOCKS : TX_IMPORT_NO_USABLE_LINES);
-  // Coordinates whose spread overflows cannot give a finite outline.
-  if (!std::isfinite(maxX - minX) || !std::isfinite(maxY - minY)) return Fail(TX_IMPORT_NO_CLOSED_OUTLINE);
+  if (tooLarge) return Fail(TX_IMPORT_TOO_LARGE);
   const double largest = MaxF(MaxF(std::fabs(minX), std::fabs(maxX)), MaxF(std::fabs(minY), std::fabs(maxY)));
   double tol = DxfJoinTolerance(MaxF(maxX - minX, maxY - minY), largest, sCoordinateDigits);
   int64_t loops = JoinPiecesIntoLoops(tol);
-  if (!FinishImportedOutline(points, width, height)) return Fail(TX_IMPORT_NO_CLOSED_OUTLINE);
+  if (!FinishImportedOutline(points, width, height))
+    return Fail(gImportOverBudget ? TX_IMPORT_TOO_INTRICATE : TX_IMPORT_NO_CLOSED_OUTLINE);
   gImportMessage = std::to_string(loops) + Tx(TX_IMPORT_DXF_LOOPS) + std::to_string(points.size()) +
                    Tx(TX_IMPORT_POINTS_END);
   gImportPieces.clear();

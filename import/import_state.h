@@ -15,7 +15,8 @@ extern int64_t gImportFromStl;
 // The most points one import may sample; a file asking for more is refused.
 constexpr int64_t IMPORT_MAX_POINTS = 20'000'000;
 // The limit in force (tests lower it), what is left of it, and whether an
-// append was refused since the last reset.
+// append was refused, or the joining or simplification ran past its work,
+// since the last reset.
 extern int64_t gImportPointLimit;
 extern int64_t gImportPointsLeft;
 extern int64_t gImportOverBudget;

@@ -3,8 +3,16 @@
 #include <vector>
 
 #include "import/import_pieces.h"
+#include "import/import_state.h"
 
 namespace {
+
+// The cells probed and ends passed over that one joining may cost. A
+// drawing whose ends meet costs about three per end; ends crowded near each
+// other but not within the tolerance are passed over by every search that
+// comes by, and past this the import stops in about a tenth of a second.
+constexpr int64_t JOIN_WORK_BASE = 30'000'000;
+constexpr int64_t JOIN_WORK_PER_END = 16;
 
 bool Near(const OutlinePoint& a, const OutlinePoint& b, double tol) {
   return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
@@ -143,6 +151,9 @@ struct EndGrid {
     last = CellIndex(v + margin, origin);
   }
 
+  // Cells probed and ends passed over, all searches together.
+  int64_t work = 0;
+
   // The lowest-numbered unused piece with an end within tol of p, or -1;
   // `found` is then one of its ends.
   int64_t FindFirst(const OutlinePoint& p, double tol, const std::vector<char>& used, const End*& found) {
@@ -154,7 +165,9 @@ struct EndGrid {
     for (int64_t cx = x0; cx <= x1; ++cx) {
       for (int64_t cy = y0; cy <= y1; ++cy) {
         int64_t* link = &cells.slots[cells.Find(Key(cx, cy))].head;
+        work++;
         while (*link >= 0) {
+          work++;
           End& e = ends[static_cast<size_t>(*link)];
           if (used[static_cast<size_t>(e.piece)]) {
             *link = e.next;
@@ -182,6 +195,7 @@ int64_t JoinPiecesIntoLoops(double tol) {
   std::vector<char> used(pieces.size(), 0);
   EndGrid grid;
   grid.Build(pieces, tol);
+  const int64_t workLimit = JOIN_WORK_BASE + JOIN_WORK_PER_END * static_cast<int64_t>(grid.ends.size());
 
   std::vector<ImportPiece> loops;
   for (size_t i = 0; i < pieces.size(); ++i) {
@@ -201,6 +215,11 @@ int64_t JoinPiecesIntoLoops(double tol) {
       }
       const EndGrid::End* end = nullptr;
       int64_t j = grid.FindFirst(last, tol, used, end);
+      if (grid.work > workLimit) {
+        gImportOverBudget = 1;
+        gImportPieces.clear();
+        return 0;
+      }
       if (j < 0) break;
       used[static_cast<size_t>(j)] = 1;
       const OutlinePoint& front = end->atFront ? end->at : end->other;

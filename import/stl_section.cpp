@@ -173,7 +173,8 @@ int64_t RunCut(double z, PointList& points, double& width, double& height) {
   for (ImportPiece& piece : gImportPieces)
     if (piece.closed) closed.push_back(std::move(piece));
   gImportPieces.swap(closed);
-  if (!FinishImportedOutline(points, width, height)) return Fail(Tx(TX_IMPORT_NO_CLOSED_SECTION));
+  if (!FinishImportedOutline(points, width, height))
+    return Fail(Tx(gImportOverBudget ? TX_IMPORT_TOO_INTRICATE : TX_IMPORT_NO_CLOSED_SECTION));
   gImportMessage = std::to_string(loops) + Tx(TX_IMPORT_STL_LOOPS) + std::to_string(points.size()) +
                    Tx(TX_IMPORT_POINTS_END);
   if (openChains > 0) {

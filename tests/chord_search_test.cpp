@@ -23,7 +23,8 @@ void ExpectSameAsPlainScan(const std::vector<double>& x, const std::vector<doubl
     if (a > b) std::swap(a, b);
     double plain = 0, fast = 0;
     int64_t want = FarthestFromChord(x.data(), y.data(), a, b, plain);
-    int64_t got = FarthestByTree(tree, a, b, fast);
+    int64_t work = 0;
+    int64_t got = FarthestByTree(tree, a, b, fast, work);
     ASSERT_EQ(got, want) << a << " " << b;
     if (std::isnan(plain))
       EXPECT_TRUE(std::isnan(fast));
@@ -76,7 +77,8 @@ TEST(ChordTree, ARowAlongTheChordTiesToTheBitWithAFartherLookingNodeAfterIt) {
   ChordTree tree;
   BuildChordTree(tree, x.data(), y.data(), n);
   double plain = 0, fast = 0;
-  EXPECT_EQ(FarthestByTree(tree, 0, n - 1, fast), FarthestFromChord(x.data(), y.data(), 0, n - 1, plain));
+  int64_t work = 0;
+  EXPECT_EQ(FarthestByTree(tree, 0, n - 1, fast, work), FarthestFromChord(x.data(), y.data(), 0, n - 1, plain));
   EXPECT_EQ(fast, plain);
   EXPECT_EQ(FarthestFromChord(x.data(), y.data(), 0, n - 1, plain), 200);
 }

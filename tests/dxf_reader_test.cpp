@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "import/curve_sampling.h"
@@ -13,7 +15,10 @@
 #include "import/import_state.h"
 #include "import/join_tolerance.h"
 #include "tests/support/comma_locale.h"
+#include "tests/fuzz/import_promises.h"
 #include "tests/support/default_design.h"
+#include "tests/support/dense_rings.h"
+#include "tests/support/hostile_dxf.h"
 #include "tests/support/import_files.h"
 #include "text/texts.h"
 
@@ -273,15 +278,112 @@ TEST(DxfImport, NonFiniteNumbersDropTheEntity) {
     EXPECT_EQ(r.result, 0) << entity;
     EXPECT_EQ(gImportMessage, "No usable lines found in the DXF file.") << entity;
   }
-  // Finite but overflowing spreads give no outline instead of infinite sizes.
-  Imported huge = ImportText("huge.dxf", DxfEntities("0\nLWPOLYLINE\n70\n1\n10\n-1e308\n20\n0\n10\n1e308\n20\n0\n10\n0\n20\n1e308\n"));
-  EXPECT_EQ(huge.result, 0);
-  EXPECT_EQ(gImportMessage, "No closed outline found in the DXF file.");
-  // Bulge arcs whose radius overflows sample non-finite points: refused too.
-  Imported bulged = ImportText("huge_bulge.dxf", DxfEntities("0\nLWPOLYLINE\n70\n1\n10\n-1e308\n20\n0\n42\n0.5\n"
-                                                             "10\n1e308\n20\n0\n42\n0.5\n0\nCIRCLE\n40\n1\n"));
-  EXPECT_EQ(bulged.result, 1) << gImportMessage;  // the circle still wins
-  EXPECT_NEAR(bulged.width, 2, 1e-9);
+}
+
+const char* kTooLarge = "The coordinates in the DXF file are far too large for a design (is the file damaged?).";
+const char* kTooIntricate =
+    "The outline is too intricate to import: too many of its points lie on or close to each other.";
+
+// The value of group `code` in the `line`-th LINE of an ezdxf drawing, replaced.
+std::string DamageLine(std::string text, int line, const std::string& code, const std::string& value) {
+  size_t at = 0;
+  for (int k = 0; k <= line; ++k) at = text.find("AcDbLine\n", at + 1);
+  at = text.find("\n" + code + "\n", at) + code.size() + 2;
+  return text.replace(at, text.find('\n', at) - at, value);
+}
+
+// Damaged and hostile drawings as they were reported; each answers, and the
+// answer is what is checked here (the time is the benchmark's).
+TEST(DxfImport, DamagedAndHostileDrawingsAnswer) {
+  // A real-shaped drawing of 10,052 LINEs, about 1.7 MB: a round plate with rows of square holes.
+  const std::string platePath = ImportTestPath("plate.dxf");
+  ASSERT_TRUE(WriteEzdxfFile(platePath, R"(
+for k in range(2000):
+    a0, a1 = 2 * math.pi * k / 2000, 2 * math.pi * (k + 1) / 2000
+    msp.add_line((100 * math.cos(a0), 100 * math.sin(a0)), (100 * math.cos(a1), 100 * math.sin(a1)))
+for hole in range(2013):
+    x, y = hole % 40 * 4 - 80, hole // 40 * 4 - 80
+    c = [(x, y), (x + 1, y), (x + 1, y + 1), (x, y + 1)]
+    for i in range(4):
+        msp.add_line(c[i], c[(i + 1) % 4])
+)"));
+  Imported plate = ImportFile(platePath);
+  ASSERT_EQ(plate.result, 1) << gImportMessage;
+  EXPECT_EQ(gImportMessage.rfind("2014 closed loop(s)", 0), 0u) << gImportMessage;
+  EXPECT_NEAR(plate.width, 200, 1e-6);
+  std::string plateText;
+  {
+    std::ifstream in(platePath, std::ios::binary);
+    plateText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string edge = "1.7976931348623157e308";
+  struct Row {
+    const char* name;
+    std::string text;
+    const char* message;
+  };
+  const Row rows[] = {
+      // Past every double: the number is not read, and the entity with it goes.
+      {"overflow_x.dxf", DxfEntities("0\nLINE\n10\n0\n20\n0\n11\n1.8e308\n21\n0\n"),
+       "No usable lines found in the DXF file."},
+      {"overflow_xy.dxf", DxfEntities("0\nLINE\n10\n1.8e308\n20\n1.8e308\n11\n1.8e308\n21\n1.8e308\n"),
+       "No usable lines found in the DXF file."},
+      {"plate_top.dxf", DamageLine(plateText, 5000, " 21", edge), kTooLarge},
+      {"plate_left.dxf", DamageLine(plateText, 100, " 10", "-" + edge), kTooLarge},
+      {"plate_end.dxf", DamageLine(plateText, 9000, " 11", edge), kTooLarge},
+      {"tall.dxf", ClosedLwPolylineDxf({{0, 0}, {4, 0}, {4, 8.8e307}, {0, 8.8e307}}), kTooLarge},
+      {"just_past.dxf", ClosedLwPolylineDxf({{0, 0}, {4, 0}, {4, MAX_DESIGN_SIZE * 1.0000001}, {0, 1}}), kTooLarge},
+      // Found only after sampling: a bulge of a nearly full turn on a 2 mm chord.
+      {"bulge.dxf", DxfEntities("0\nLWPOLYLINE\n70\n1\n10\n0\n20\n0\n42\n1e12\n10\n2\n20\n0\n42\n1e12\n"), kTooLarge},
+      {"crowded.dxf", CrowdedEndsDxf(8000, 2.5 * JOIN_TOL_REL * 1000), kTooIntricate},
+  };
+  for (const Row& row : rows) {
+    Imported r = ImportText(row.name, row.text);
+    EXPECT_EQ(r.result, 0) << row.name;
+    EXPECT_EQ(gImportMessage, row.message) << row.name;
+    EXPECT_TRUE(r.points.empty()) << row.name;
+  }
+  DutchTexts dutch;
+  ImportText("tall.dxf", ClosedLwPolylineDxf({{0, 0}, {4, 0}, {4, 8.8e307}, {0, 8.8e307}}));
+  EXPECT_EQ(gImportMessage,
+            "De coördinaten in het DXF-bestand zijn veel te groot voor een ontwerp (is het bestand beschadigd?).");
+  ImportFile(ImportTestPath("crowded.dxf"));
+  EXPECT_EQ(gImportMessage,
+            "De omtrek is te ingewikkeld om in te lezen: te veel van zijn punten liggen op of vlak bij elkaar.");
+}
+
+TEST(DxfImport, DrawingsThatRetraceThemselvesOrReachTheLargestSizeKeepEveryPromise) {
+  struct Row {
+    const char* name;
+    std::string text;
+    size_t points;
+    double width, height;
+  };
+  // A loop run round several times to the bit is the loop once. The clean
+  // oval keeps 878 of its 1000 points; a block of 10 standing there twice or
+  // more keeps two copies, its corners and the step back to its start.
+  const double m = MAX_DESIGN_SIZE;
+  const Row rows[] = {
+      {"wound.dxf", ClosedLwPolylineDxf(WoundPolygon(12, 10000)), 12, 100, 100},
+      {"twice.dxf", ClosedLwPolylineDxf({{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0}, {4, 0}, {4, 3}, {0, 3}}), 5, 4, 3},
+      {"block1.dxf", ClosedLwPolylineDxf(RepeatedBlock(1000, 500, 10, 1)), 878, 0, 80},
+      {"block2.dxf", ClosedLwPolylineDxf(RepeatedBlock(1000, 500, 10, 2)), 888, 0, 80},
+      {"block20000.dxf", ClosedLwPolylineDxf(RepeatedBlock(1000, 500, 10, 20000)), 888, 0, 80},
+      {"tallest.dxf", ClosedLwPolylineDxf({{0, -m}, {4, -m}, {4, m}, {0, m}}), 5, 4, 2 * m},
+      // A small plate far out: its area is not lost in the rounding of its coordinates.
+      {"far_corner.dxf", ClosedLwPolylineDxf({{m - 3, m - 2}, {m, m - 2}, {m, m}, {m - 3, m}}), 5, 3, 2},
+  };
+  for (const Row& row : rows) {
+    Imported r = ImportText(row.name, row.text);
+    ASSERT_EQ(r.result, 1) << row.name << ": " << gImportMessage;
+    EXPECT_EQ(r.points.size(), row.points) << row.name;
+    EXPECT_TRUE(KeepsImportPromises(r.points, r.width, r.height)) << row.name;
+    EXPECT_GT(r.points[0].y, 0) << row.name;
+    if (row.width > 0) {
+      EXPECT_EQ(r.width, row.width) << row.name;
+    }
+    EXPECT_EQ(r.height, row.height) << row.name;
+  }
 }
 
 TEST(DxfImport, HostileAnglesAndSweepsFinishPromptly) {

@@ -177,7 +177,7 @@ PointList PlainSimplify(const PointList& ring, double tol) {
 // Rings that make the chords peel off one point at a time (so the search
 // leaves the plain scan for the tree), or that tie or nearly tie on every
 // chord; n points or teeth each.
-enum RingShape { GROWING_ZIGZAG, ZIGZAG, COMB, NOISY_CIRCLE, RANDOM };
+enum RingShape { GROWING_ZIGZAG, ZIGZAG, COMB, NOISY_CIRCLE, RANDOM, WOUND, REPEATED_BLOCK };
 
 PointList TestRing(RingShape shape, int n) {
   std::mt19937_64 random(11);
@@ -186,6 +186,8 @@ PointList TestRing(RingShape shape, int n) {
   if (shape == ZIGZAG) return WideZigzag(n, 0.0005);
   if (shape == COMB) return Comb(n, 0.001, 1, true);
   if (shape == NOISY_CIRCLE) return RoundRing(n, RING_FROM_TOP, [&] { return 50 + 0.01 * (2 * unit(random) - 1); });
+  if (shape == WOUND) return WoundPolygon(12, n / 12);
+  if (shape == REPEATED_BLOCK) return RepeatedBlock(1000, 500, 10, n / 10);
   PointList ring;
   for (int i = 0; i < n; i++) ring.push_back({100 * unit(random), 100 * unit(random)});
   return ring;
@@ -203,6 +205,10 @@ TEST(SimplifyClosedPolyline, KeepsThePlainScansPointsOnPeelingTiedAndNoisyRings)
       {COMB, 3000, {0.0005, 0.6}},
       {NOISY_CIRCLE, 20000, {0.0005, 0.005, 0.02}},
       {RANDOM, 5000, {0.0005, 5}},
+      // Rings that retrace themselves to the bit: the search passes over
+      // the copies and must still find the first of the farthest points.
+      {WOUND, 6000, {0.0005, 30}},
+      {REPEATED_BLOCK, 5000, {0.0005, 2}},
   };
   for (const Case& c : cases) {
     PointList ring = TestRing(c.shape, c.n);
@@ -213,6 +219,16 @@ TEST(SimplifyClosedPolyline, KeepsThePlainScansPointsOnPeelingTiedAndNoisyRings)
       ExpectPoints(out, PlainSimplify(ring, tol));
     }
   }
+}
+
+TEST(SimplifyClosedPolylineWithin, GivesTheSameRingWithinItsWorkAndNothingPastIt) {
+  const PointList ring = TestRing(ZIGZAG, 6000);
+  PointList whole, out{{1, 1}};
+  SimplifyClosedPolyline(ring, 0.0005, whole);
+  EXPECT_EQ(SimplifyClosedPolylineWithin(ring, 0.0005, 1000, out), 0);
+  EXPECT_TRUE(out.empty());
+  ASSERT_EQ(SimplifyClosedPolylineWithin(ring, 0.0005, 100'000'000, out), 1);
+  ExpectPoints(out, whole);
 }
 
 // The preview's thinning: the first of t, 2t, 4t, ... that meets the budget.

@@ -82,3 +82,30 @@ inline PointList FlatZigzag(int64_t n, double step, double baseEnd) {
   ring.push_back({0, -10});
   return ring;
 }
+
+// A regular polygon of `sides` corners on radius 50, wound `turns` times
+// round the same points, as a damaged or hostile file gives it.
+inline PointList WoundPolygon(int64_t sides, int64_t turns) {
+  PointList ring;
+  for (int64_t t = 0; t < turns; ++t)
+    for (int64_t k = 0; k < sides; ++k) {
+      double a = 2 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(sides);
+      ring.push_back({50 * std::cos(a), 50 * std::sin(a)});
+    }
+  return ring;
+}
+
+// A wavy oval of n points whose points from `from` on, `size` of them, stand
+// there `copies` times in a row: a block of vertices repeated.
+inline PointList RepeatedBlock(int64_t n, int64_t from, int64_t size, int64_t copies) {
+  PointList ring;
+  auto at = [n](int64_t k) {
+    double t = 2 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(n);
+    return OutlinePoint{50 * std::cos(t) + 3 * std::sin(7 * t), 40 * std::sin(t)};
+  };
+  for (int64_t k = 0; k < from; ++k) ring.push_back(at(k));
+  for (int64_t c = 0; c < copies; ++c)
+    for (int64_t k = from; k < from + size; ++k) ring.push_back(at(k));
+  for (int64_t k = from + size; k < n; ++k) ring.push_back(at(k));
+  return ring;
+}
