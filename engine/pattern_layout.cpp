@@ -131,7 +131,12 @@ int64_t LayOutPattern(const DesignParams& params, const BaseLine& base, const Fi
     }
   }
   const PointBox laidOut = LaidOutBox(outline);
-  result.loopsRemoved = RemoveSelfIntersections(outline);
+  bool spent = false;
+  result.loopsRemoved = RemoveSelfIntersections(outline, &spent);
+  if (spent) {
+    SetResultError(result, Tx(TX_ERR_OUTLINE_NOT_SIMPLE));
+    return 0;
+  }
   AddLayOutWarnings(base, fit, result);
   FinishOutline(result, laidOut);
   return 1;

@@ -71,7 +71,7 @@ double BaseLineOffset(const DesignParams& params, int64_t dir, double d) {
   return dir > 0 ? -d : 0.0;
 }
 
-enum class Placement { OK, DEPTH_TOO_LARGE, TOO_LARGE, IMPORT_TOO_SMALL, NO_OUTLINE };
+enum class Placement { OK, DEPTH_TOO_LARGE, TOO_LARGE, IMPORT_TOO_SMALL, NOT_SIMPLE, NO_OUTLINE };
 
 // Builds the base line of the shape at the given offset and size.
 Placement BuildShapeBaseLine(const DesignParams& params, BaseLine& base, double offset, double bw, double bh) {
@@ -80,9 +80,10 @@ Placement BuildShapeBaseLine(const DesignParams& params, BaseLine& base, double 
     if (r > 0) r = MaxF(0, r + offset);  // the radius follows the offset
     BuildRoundedRectBaseLine(base, bw, bh, r);
   } else if (params.shapeKind == SHAPE_IMPORTED) {
-    if (!BuildImportedBaseLine(base, params.importPoints, params.width / params.importWidth,
-                               params.height / params.importHeight, offset))
-      return Placement::IMPORT_TOO_SMALL;
+    const int64_t built = BuildImportedBaseLine(base, params.importPoints, params.width / params.importWidth,
+                                                params.height / params.importHeight, offset);
+    if (built < 0) return Placement::NOT_SIMPLE;
+    if (built == 0) return Placement::IMPORT_TOO_SMALL;
   } else {
     BuildEllipseBaseLine(base, bw / 2, bh / 2);
   }
@@ -122,6 +123,8 @@ const char* PlacementError(Placement placement) {
       return Tx(TX_ERR_SIZE_TOO_LARGE);
     case Placement::IMPORT_TOO_SMALL:
       return Tx(TX_ERR_IMPORT_TOO_SMALL_AFTER_OFFSET);
+    case Placement::NOT_SIMPLE:
+      return Tx(TX_ERR_OUTLINE_NOT_SIMPLE);
     case Placement::NO_OUTLINE:
       return Tx(TX_ERR_NO_VALID_OUTLINE);
     case Placement::OK:

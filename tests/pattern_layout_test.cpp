@@ -388,6 +388,44 @@ TEST(FinalChecks, NoSliverOfTheLoopCutIsValid) {
   EXPECT_EQ(Recompute(deep).message, "Geen geldige omtrek.");
 }
 
+// Rings that meet themselves all over cost the loop cut and the mending
+// their size times their contacts; past the work their size allows, they
+// end in the error of that stage. The heaviest design of the benchmarks
+// stays within it, as before.
+TEST(FinalChecks, RingsPastTheWorkBoundEndInTheError) {
+  const char* notSimple = "The outline touches or crosses itself; change the sizes.";
+  const struct {
+    const char* name;
+    PointList ring;
+  } hostile[] = {
+      {"zigzag whose swing grows", GrowingZigzag(200000, -1000)},
+      {"zigzag on a flat base", FlatZigzag(200000, 0.0005, 0.0005 * 199999)},
+      {"noisy circle of a million points", NoisyCircle(1000000, 50, 0.01, std::mt19937_64(28), RING_FROM_RIGHT)},
+      {"comb of 100000 teeth", Comb(100000, 0.001, 1, false)},
+  };
+  for (const auto& c : hostile) {
+    const DesignParams p = NormalizedImportedDesign(c.ring);
+    DesignResult r = Recompute(p);
+    EXPECT_EQ(r.valid, 0) << c.name;
+    EXPECT_EQ(r.message, notSimple) << c.name;
+  }
+  {
+    DutchTexts nl;
+    EXPECT_EQ(Recompute(NormalizedImportedDesign(hostile[0].ring)).message,
+              "De omtrek raakt of snijdt zichzelf; pas de maten aan.");
+  }
+  DesignParams dense = DefaultDesign();
+  dense.shapeKind = SHAPE_ELLIPSE;
+  dense.width = 200;
+  dense.height = 20;
+  dense.direction = DIRECTION_INWARD;
+  dense.depth = 3;
+  dense.count = 100000;
+  DesignResult r = Recompute(dense);
+  EXPECT_EQ(r.valid, 1) << r.message;
+  EXPECT_EQ(r.loopsRemoved, 1047);
+}
+
 // An independent reading of the rings: shapely's validity and area.
 TEST(FinalChecks, ShapelyAgreesTheRingsAreSimple) {
   if (std::system("/usr/bin/python3 -c 'import shapely' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no shapely";
