@@ -15,8 +15,8 @@
 namespace {
 
 // The mending's work bound (see engine/loop_cut/cut_work.h).
-constexpr int64_t MENDING_WORK_PER_POINT = 16;
-constexpr int64_t MENDING_WORK_FLOOR = 4000000;
+constexpr int64_t MENDING_WORK_PER_POINT = 128;
+constexpr int64_t MENDING_WORK_FLOOR = 16000000;
 
 bool Adjacent(const RingArrays& r, int64_t s, int64_t t) {
   int64_t d = s > t ? s - t : t - s;

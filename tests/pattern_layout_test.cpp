@@ -401,7 +401,6 @@ TEST(FinalChecks, RingsPastTheWorkBoundEndInTheError) {
       {"zigzag whose swing grows", GrowingZigzag(200000, -1000)},
       {"zigzag on a flat base", FlatZigzag(200000, 0.0005, 0.0005 * 199999)},
       {"noisy circle of a million points", NoisyCircle(1000000, 50, 0.01, std::mt19937_64(28), RING_FROM_RIGHT)},
-      {"comb of 100000 teeth", Comb(100000, 0.001, 1, false)},
   };
   for (const auto& c : hostile) {
     const DesignParams p = NormalizedImportedDesign(c.ring);

@@ -220,7 +220,6 @@ int64_t SkipToBand(const double* y, int64_t k, int64_t n, double fromLow, double
 void BucketRuns(CrossingSearch& work, const CrossingGrid& grid, const RingArrays& ring, int64_t fromRow, int64_t toRow,
                 bool first) {
   const int64_t n = ring.n, gy = grid.gy;
-  AddCutWork(n);
   const double* y = ring.y;
   const double minY = grid.minY;
   const double fromLow = work.rowLow[fromRow];
@@ -275,6 +274,8 @@ void BucketRuns(CrossingSearch& work, const CrossingGrid& grid, const RingArrays
     ++work.rowStart[row + 1];
     k = end;
   }
+  // The skip over the ring is a tight loop; the runs filed are the work.
+  AddCutWork(n / 16 + static_cast<int64_t>(work.runRow.size()));
   for (int64_t r = 0; r < gy; ++r) work.rowStart[r + 1] += work.rowStart[r];
   // Stable fill: each row's runs stay in ring order.
   work.rowRuns.resize(work.runRow.size());

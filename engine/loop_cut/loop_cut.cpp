@@ -41,11 +41,12 @@ constexpr int64_t SET_AFTER_CUTS = 8;
 // over, however much the search near the last cut settled.
 constexpr int64_t CROWDED_SHARE = 4;
 constexpr int64_t CROWDED_RINGS = 2;
-// The work a ring may cost, per point and for any ring: far past what the
-// designs and drawings of the tests and benchmarks need, a fraction of a
-// second on rings that meet themselves all over.
-constexpr int64_t LOOP_CUT_WORK_PER_POINT = 32;
-constexpr int64_t LOOP_CUT_WORK_FLOOR = 24000000;
+// The work a ring may cost, per point and for any ring (units of
+// cut_work.h): past what any design of the tests, the benchmarks and a
+// sweep of generated designs needs, about a second on a ring of some
+// hundred thousand points that meets itself all over.
+constexpr int64_t LOOP_CUT_WORK_PER_POINT = 256;
+constexpr int64_t LOOP_CUT_WORK_FLOOR = 32000000;
 
 // Cuts the remaining loops through the crossing set. False when it gave up
 // on the ring; the ring and the count are then those of the cuts made.
