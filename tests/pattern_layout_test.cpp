@@ -170,13 +170,7 @@ TEST(PointBudget, ExactlyFourHundredThousandPointsIsValid) {
 }
 
 TEST(LayOutWarnings, BendRadiusThenSelfIntersections) {
-  DesignParams p = DefaultDesign();
-  p.shapeKind = SHAPE_ELLIPSE;
-  p.width = 20;
-  p.height = 10;
-  p.direction = DIRECTION_INWARD;
-  p.depth = 3;
-  p.count = 10;
+  DesignParams p = InwardOnEllipse(20, 10, 3, 10);
   DesignResult r = Recompute(p);
   ASSERT_EQ(r.valid, 1) << r.message;
   ASSERT_GT(r.loopsRemoved, 0);
@@ -413,14 +407,7 @@ TEST(FinalChecks, RingsPastTheWorkBoundEndInTheError) {
     EXPECT_EQ(Recompute(NormalizedImportedDesign(hostile[0].ring)).message,
               "De omtrek raakt of snijdt zichzelf; pas de maten aan.");
   }
-  DesignParams dense = DefaultDesign();
-  dense.shapeKind = SHAPE_ELLIPSE;
-  dense.width = 200;
-  dense.height = 20;
-  dense.direction = DIRECTION_INWARD;
-  dense.depth = 3;
-  dense.count = 100000;
-  DesignResult r = Recompute(dense);
+  DesignResult r = Recompute(InwardOnEllipse(200, 20, 3, 100000));
   EXPECT_EQ(r.valid, 1) << r.message;
   EXPECT_EQ(r.loopsRemoved, 1047);
 }
