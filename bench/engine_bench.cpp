@@ -147,14 +147,7 @@ namespace {
 // loop search meets few, crowded cells. 100,000 figures give about 380,000
 // points.
 void BM_RecomputeDenseLoops(benchmark::State& state) {
-  DesignParams p = DefaultDesign();
-  p.shapeKind = SHAPE_ELLIPSE;
-  p.width = 200;
-  p.height = 20;
-  p.direction = DIRECTION_INWARD;
-  p.depth = 3;
-  p.count = state.range(0);
-  RunRecompute(state, p);
+  RunRecompute(state, InwardOnEllipse(200, 20, 3, state.range(0)));
 }
 BENCHMARK(BM_RecomputeDenseLoops)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

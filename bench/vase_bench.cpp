@@ -156,6 +156,39 @@ void BM_PreviewAtLargestCount(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewAtLargestCount)->Arg(0)->Arg(1)->ArgNames({"design"})->Unit(benchmark::kMillisecond);
 
+// Sizes typed into the fields as a user may, each recomputed and shown as a
+// hollow vase in both preview builds (what a keystroke costs), beside the
+// default circle: 0 the default circle, 1 width 1e300, 2 ellipse 25 x 1e18
+// without a figure, 3 rectangle 25 x 1e18, 4 ellipse 25 x 1e9 without a
+// figure (the largest size the recompute accepts).
+void BM_TypedSizesHollowPreview(benchmark::State& state) {
+  DesignParams p = DefaultDesign();
+  const int64_t row = state.range(0);
+  if (row == 1) p.width = 1e300;
+  if (row == 2 || row == 4) {
+    p.shapeKind = SHAPE_ELLIPSE;
+    p.figureKind = FIGURE_NONE;
+    p.width = 25;
+    p.height = row == 2 ? 1e18 : 1e9;
+  }
+  if (row == 3) {
+    p.shapeKind = SHAPE_RECTANGLE;
+    p.width = 25;
+    p.height = 1e18;
+  }
+  VaseParams v;
+  v.hollow = VASE_HOLLOW;
+  DesignResult r;
+  for (auto _ : state) {
+    RecomputeOutline(p, r);
+    RebuildPreviewMeshFor(r, v, 1);
+    RebuildPreviewMeshFor(r, v, 0);
+  }
+  state.counters["valid"] = static_cast<double>(r.valid);
+  state.counters["triangles"] = static_cast<double>(gTriangleCount);
+}
+BENCHMARK(BM_TypedSizesHollowPreview)->DenseRange(0, 4)->ArgNames({"row"})->Unit(benchmark::kMillisecond);
+
 // A 20,000-point outline that is not star-shaped about the origin.
 void BM_TriangulateNonStar20k(benchmark::State& state) {
   PointList ring = DenseOutline();

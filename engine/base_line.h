@@ -57,4 +57,6 @@ void BuildRoundedRectBaseLine(BaseLine& line, double w, double h, double r);
 
 // Arbitrary closed counter-clockwise polygons (imported outline, vase inner wall).
 void BuildPolylineBaseLine(BaseLine& line, const double* x, const double* y, int64_t n);
+// 1 when built, 0 when too few points remain, -1 when the moved line meets
+// itself more than the loop cut's work bound lets it cut.
 int64_t BuildImportedBaseLine(BaseLine& line, const PointList& points, double sx, double sy, double offset);

@@ -119,17 +119,24 @@ int64_t LayOutPattern(const DesignParams& params, const BaseLine& base, const Fi
       AddListPoint(outline, p.x + q.y * nx, p.y + q.y * ny);
     }
   }
-  // A shift or profile far beyond the double range leaves no usable points;
-  // the loop cut must never see them.
+  // A shift or profile far beyond the double range leaves no usable points,
+  // and figures far deeper than any design would size the loop cut's grid
+  // and everything after it: the loop cut must see neither.
   for (const OutlinePoint& p : outline) {
-    if (!IsFinitePoint(p)) {
+    const bool finite = IsFinitePoint(p);
+    if (!finite || std::fabs(p.x) > MAX_DESIGN_SIZE || std::fabs(p.y) > MAX_DESIGN_SIZE) {
       outline.clear();
-      SetResultError(result, Tx(TX_ERR_NO_VALID_OUTLINE));
+      SetResultError(result, Tx(finite ? TX_ERR_SIZE_TOO_LARGE : TX_ERR_NO_VALID_OUTLINE));
       return 0;
     }
   }
   const PointBox laidOut = LaidOutBox(outline);
-  result.loopsRemoved = RemoveSelfIntersections(outline);
+  bool spent = false;
+  result.loopsRemoved = RemoveSelfIntersections(outline, &spent);
+  if (spent) {
+    SetResultError(result, Tx(TX_ERR_OUTLINE_NOT_SIMPLE));
+    return 0;
+  }
   AddLayOutWarnings(base, fit, result);
   FinishOutline(result, laidOut);
   return 1;

@@ -200,7 +200,9 @@ int64_t BuildImportedBaseLine(BaseLine& line, const PointList& points, double sx
     mx.push_back(px + offset * nx);
     my.push_back(py + offset * ny);
   });
-  RemoveSelfIntersections(mx, my);
+  bool spent = false;
+  RemoveSelfIntersections(mx, my, &spent);
+  if (spent) return -1;
   if (mx.size() < 3) return 0;
   BuildPolylineBaseLine(line, mx.data(), my.data(), static_cast<int64_t>(mx.size()));
   return 1;

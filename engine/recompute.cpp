@@ -39,7 +39,12 @@ void ResetResult(DesignResult& result) {
 
 // The first failing input test, or nullptr when the input may be fitted.
 const char* ValidateParams(const DesignParams& params, int64_t kind) {
-  if (!IsUsableSize(params.width) || (params.shapeKind != SHAPE_CIRCLE && !IsUsableSize(params.height)))
+  const bool heightRead = params.shapeKind != SHAPE_CIRCLE;
+  // Too large is said apart from not positive, and before any builder or
+  // grid is sized by it.
+  if (params.width > MAX_DESIGN_SIZE || (heightRead && params.height > MAX_DESIGN_SIZE))
+    return Tx(TX_ERR_SIZE_TOO_LARGE);
+  if (!IsUsableSize(params.width) || (heightRead && !IsUsableSize(params.height)))
     return Tx(TX_ERR_SIZE_NOT_POSITIVE);
   if (params.shapeKind == SHAPE_IMPORTED &&
       (params.importPoints.size() < 3 || params.importWidth <= 0 || params.importHeight <= 0))
@@ -66,7 +71,7 @@ double BaseLineOffset(const DesignParams& params, int64_t dir, double d) {
   return dir > 0 ? -d : 0.0;
 }
 
-enum class Placement { OK, DEPTH_TOO_LARGE, IMPORT_TOO_SMALL, NO_OUTLINE };
+enum class Placement { OK, DEPTH_TOO_LARGE, TOO_LARGE, IMPORT_TOO_SMALL, NOT_SIMPLE, NO_OUTLINE };
 
 // Builds the base line of the shape at the given offset and size.
 Placement BuildShapeBaseLine(const DesignParams& params, BaseLine& base, double offset, double bw, double bh) {
@@ -75,9 +80,10 @@ Placement BuildShapeBaseLine(const DesignParams& params, BaseLine& base, double 
     if (r > 0) r = MaxF(0, r + offset);  // the radius follows the offset
     BuildRoundedRectBaseLine(base, bw, bh, r);
   } else if (params.shapeKind == SHAPE_IMPORTED) {
-    if (!BuildImportedBaseLine(base, params.importPoints, params.width / params.importWidth,
-                               params.height / params.importHeight, offset))
-      return Placement::IMPORT_TOO_SMALL;
+    const int64_t built = BuildImportedBaseLine(base, params.importPoints, params.width / params.importWidth,
+                                                params.height / params.importHeight, offset);
+    if (built < 0) return Placement::NOT_SIMPLE;
+    if (built == 0) return Placement::IMPORT_TOO_SMALL;
   } else {
     BuildEllipseBaseLine(base, bw / 2, bh / 2);
   }
@@ -101,6 +107,7 @@ Placement PlaceBaseLine(const DesignParams& params, BaseLine& base, double offse
   double bw = params.width + 2 * offset;
   double bh = params.shapeKind == SHAPE_CIRCLE ? bw : params.height + 2 * offset;
   if (bw <= 0 || bh <= 0) return Placement::DEPTH_TOO_LARGE;
+  if (bw > MAX_DESIGN_SIZE || bh > MAX_DESIGN_SIZE) return Placement::TOO_LARGE;
   if (last.built && offset == last.offset) return last.outcome;
   last.built = true;
   last.offset = offset;
@@ -112,8 +119,12 @@ const char* PlacementError(Placement placement) {
   switch (placement) {
     case Placement::DEPTH_TOO_LARGE:
       return Tx(TX_ERR_DEPTH_TOO_LARGE);
+    case Placement::TOO_LARGE:
+      return Tx(TX_ERR_SIZE_TOO_LARGE);
     case Placement::IMPORT_TOO_SMALL:
       return Tx(TX_ERR_IMPORT_TOO_SMALL_AFTER_OFFSET);
+    case Placement::NOT_SIMPLE:
+      return Tx(TX_ERR_OUTLINE_NOT_SIMPLE);
     case Placement::NO_OUTLINE:
       return Tx(TX_ERR_NO_VALID_OUTLINE);
     case Placement::OK:

@@ -7,11 +7,16 @@
 
 #include "engine/loop_cut/crossing_grid.h"
 #include "engine/loop_cut/crowded_cells.h"
+#include "engine/loop_cut/cut_work.h"
 #include "engine/loop_cut/loop_part.h"
 #include "engine/loop_cut/meeting_sweep.h"
 #include "engine/loop_cut/ring_segments.h"
 
 namespace {
+
+// The mending's work bound (see engine/loop_cut/cut_work.h).
+constexpr int64_t MENDING_WORK_PER_POINT = 128;
+constexpr int64_t MENDING_WORK_FLOOR = 16000000;
 
 bool Adjacent(const RingArrays& r, int64_t s, int64_t t) {
   int64_t d = s > t ? s - t : t - s;
@@ -424,6 +429,9 @@ void DropRepeatedPoints(PointList& points) { DropRepeatedTagged(points, nullptr)
 int64_t CutRingContacts(PointList& points, int64_t limit, bool& simple, bool remember) {
   simple = false;
   if (!AllFinite(points)) return 0;
+  // Each search and cut goes over the whole ring: a ring that meets itself
+  // all over would cost its size times its contacts.
+  const CutWorkBound bound(static_cast<int64_t>(points.size()), MENDING_WORK_PER_POINT, MENDING_WORK_FLOOR);
   int64_t cuts = 0;
   std::vector<double> x, y;
   // Summed once, then kept with each cut and each point dropped.
@@ -431,6 +439,7 @@ int64_t CutRingContacts(PointList& points, int64_t limit, bool& simple, bool rem
   PointList before;
   ContactMemory memory;
   for (;;) {
+    AddCutWork(static_cast<int64_t>(points.size()));
     DropRepeatedTagged(points, remember && cuts > 0 ? &memory.origin : nullptr, &before);
     if (cuts > 0) FollowDroppedPoints(area.sum, before, points);
     if (points.size() < 3) return cuts;
@@ -440,7 +449,7 @@ int64_t CutRingContacts(PointList& points, int64_t limit, bool& simple, bool rem
       simple = true;
       return cuts;
     }
-    if (cuts >= limit) return cuts;
+    if (cuts >= limit || !CutWorkLeft()) return cuts;
     if (cuts == 0) StartRingArea(area, r.x, r.y, r.n);
     memory.lastN = r.n;
     CutAtContact(points, r, i, j, area, memory.origin);

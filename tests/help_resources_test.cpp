@@ -135,13 +135,15 @@ TEST(EmbeddedGuide, ExplainsEveryShortcutAndQuotesTheMessages) {
       EXPECT_NE(guide->find(key), std::string::npos) << key;
   }
   // The guide quotes the messages the user sees, in the build's words.
-  for (const char* text : {"Width and height must be greater than 0.", "The count must be between 1 and 100000.",
+  for (const char* text : {"Width and height must be greater than 0.", "Sizes must not be larger than 1000000000 mm.",
+                           "The count must be between 1 and 100000.",
                            "The depth is too large for this outer size.", "Too many points; choose fewer figures.",
                            "The outline is inverted; check the sizes.", "The wall thickness is too large for this outline.",
                            "No closed cross-section found (is the model watertight?).", "This is not a Ribbelo project.",
                            "/tmp/ribbelo_user_guide.html"})
     EXPECT_NE(en.find(text), std::string::npos) << text;
-  for (const char* text : {"Breedte en hoogte moeten groter dan 0 zijn.", "Het aantal moet tussen 1 en 100000 liggen.",
+  for (const char* text : {"Breedte en hoogte moeten groter dan 0 zijn.", "Maten mogen niet groter dan 1000000000 mm zijn.",
+                           "Het aantal moet tussen 1 en 100000 liggen.",
                            "De diepte is te groot voor deze buitenmaat.", "Te veel punten; kies minder figuren.",
                            "De omtrek is omgeklapt; controleer de maten.", "De wanddikte is te groot voor deze omtrek.",
                            "Geen gesloten doorsnede gevonden (is het model dicht?).", "Dit is geen Ribbelo-project.",

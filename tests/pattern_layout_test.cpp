@@ -170,13 +170,7 @@ TEST(PointBudget, ExactlyFourHundredThousandPointsIsValid) {
 }
 
 TEST(LayOutWarnings, BendRadiusThenSelfIntersections) {
-  DesignParams p = DefaultDesign();
-  p.shapeKind = SHAPE_ELLIPSE;
-  p.width = 20;
-  p.height = 10;
-  p.direction = DIRECTION_INWARD;
-  p.depth = 3;
-  p.count = 10;
+  DesignParams p = InwardOnEllipse(20, 10, 3, 10);
   DesignResult r = Recompute(p);
   ASSERT_EQ(r.valid, 1) << r.message;
   ASSERT_GT(r.loopsRemoved, 0);
@@ -386,6 +380,36 @@ TEST(FinalChecks, NoSliverOfTheLoopCutIsValid) {
   }
   DutchTexts nl;
   EXPECT_EQ(Recompute(deep).message, "Geen geldige omtrek.");
+}
+
+// Rings that meet themselves all over cost the loop cut and the mending
+// their size times their contacts; past the work their size allows, they
+// end in the error of that stage. The heaviest design of the benchmarks
+// stays within it, as before.
+TEST(FinalChecks, RingsPastTheWorkBoundEndInTheError) {
+  const char* notSimple = "The outline touches or crosses itself; change the sizes.";
+  const struct {
+    const char* name;
+    PointList ring;
+  } hostile[] = {
+      {"zigzag whose swing grows", GrowingZigzag(200000, -1000)},
+      {"zigzag on a flat base", FlatZigzag(200000, 0.0005, 0.0005 * 199999)},
+      {"noisy circle of a million points", NoisyCircle(1000000, 50, 0.01, std::mt19937_64(28), RING_FROM_RIGHT)},
+  };
+  for (const auto& c : hostile) {
+    const DesignParams p = NormalizedImportedDesign(c.ring);
+    DesignResult r = Recompute(p);
+    EXPECT_EQ(r.valid, 0) << c.name;
+    EXPECT_EQ(r.message, notSimple) << c.name;
+  }
+  {
+    DutchTexts nl;
+    EXPECT_EQ(Recompute(NormalizedImportedDesign(hostile[0].ring)).message,
+              "De omtrek raakt of snijdt zichzelf; pas de maten aan.");
+  }
+  DesignResult r = Recompute(InwardOnEllipse(200, 20, 3, 100000));
+  EXPECT_EQ(r.valid, 1) << r.message;
+  EXPECT_EQ(r.loopsRemoved, 1047);
 }
 
 // An independent reading of the rings: shapely's validity and area.

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <utility>
+#include <vector>
 
+#include "engine/base_line.h"
 #include "engine/number_parse.h"
 #include "tests/support/preview_checks.h"
 #include "tests/support/vase_designs.h"
 #include "tests/support/vase_rings.h"
+#include "vase/cap_triangulation.h"
 #include "vase/preview_mesh.h"
 #include "vase/vase_slices.h"
 
@@ -174,6 +180,45 @@ TEST(PreviewMesh, ProjectValuesBeyondDoubleRangeGiveNoMeshAndNoNonFiniteVertex) 
   for (int64_t k = 0; k < gVertexCount; ++k)
     ASSERT_TRUE(std::isfinite(gVertX[k]) && std::isfinite(gVertY[k]) && std::isfinite(gVertZ[k])) << k;
   EXPECT_TRUE(std::isfinite(gMeshRadius));
+}
+
+// A hollow vase on the base line of an ellipse 25 x 1e18 (past what the
+// recompute accepts; such a line once came from typed sizes): the thinned
+// outline collapses to two points while the inner ring keeps some 50,000,
+// and the rim between them is more than the ear clipping settles within
+// its work bound; it closes the rest without a test. The rim still has a
+// triangle for every point of both rings and holds every ring edge once.
+TEST(PreviewMesh, RingsPastTheEarClippingBoundStillCloseTheRim) {
+  BaseLine line;
+  BuildEllipseBaseLine(line, 12.5, 5e17);
+  PointList ring;
+  for (int64_t k = 0; k + 1 < line.count; ++k) ring.push_back({line.x[k], line.y[k]});
+  VaseParams v;
+  v.hollow = 1;
+  v.steps = 1;
+  BuildPreviewMesh(ring, ring, v, FINE_POINT_BUDGET);
+  const int64_t n = gRingSize, m = (gVertexCount - 2) / 2 - n, i0 = 2 * n + 1;
+  ASSERT_GT(m, 10000);
+  std::vector<double> x, y;
+  for (int64_t j : {int64_t{0}, i0})
+    for (int64_t k = 0; k < (j == 0 ? n : m); ++k) {
+      x.push_back(gVertX[j + k]);
+      y.push_back(gVertY[j + k]);
+    }
+  std::vector<int64_t> rim;
+  StitchRings(x.data(), y.data(), n, x.data() + n, y.data() + n, m, rim);
+  ASSERT_EQ(static_cast<int64_t>(rim.size()), 3 * (n + m));
+  std::map<std::pair<int64_t, int64_t>, int> edges;
+  for (size_t k = 0; k < rim.size(); k += 3)
+    for (int e = 0; e < 3; ++e) {
+      const int64_t a = rim[k + e], b = rim[k + (e + 1) % 3];
+      ASSERT_TRUE(a >= 0 && a < n + m && b >= 0 && b < n + m);
+      ++edges[{std::min(a, b), std::max(a, b)}];
+    }
+  for (int64_t k = 0; k < m; ++k) {
+    const int64_t a = n + k, b = n + (k + 1) % m;
+    EXPECT_EQ((edges[{std::min(a, b), std::max(a, b)}]), 1) << k;
+  }
 }
 
 TEST(PreviewMesh, LargeOutlineIsThinnedToTheBudget) {

@@ -321,18 +321,43 @@ TEST(BadInput, TinyHugeAndNonFiniteSizes) {
     EXPECT_EQ(r.valid, 0) << size;
     EXPECT_TRUE(r.outlinePoints.empty()) << size;
   }
-  // Sizes outside [1e-100, 1e100] (NaN included) are refused as sizes.
-  for (double size : {1e300, 1.01e100, 0.99e-100, nan, inf}) {
+  // Sizes below 1e-100 (NaN included) are refused as not positive, sizes
+  // past the largest design as too large, in both languages.
+  const char* notPositive = "Width and height must be greater than 0.";
+  const char* tooLarge = "Sizes must not be larger than 1000000000 mm.";
+  const struct {
+    double size;
+    const char* message;
+  } sizes[] = {{0.99e-100, notPositive}, {nan, notPositive},   {1.000001e9, tooLarge}, {1e18, tooLarge},
+               {1.01e100, tooLarge},     {1e300, tooLarge},    {inf, tooLarge}};
+  for (const auto& c : sizes) {
     p = DefaultDesign();
-    p.width = size;
-    EXPECT_EQ(Recompute(p).message, "Width and height must be greater than 0.") << size;
+    p.width = c.size;
+    EXPECT_EQ(Recompute(p).message, c.message) << c.size;
     p.figureKind = FIGURE_NONE;
-    EXPECT_EQ(Recompute(p).message, "Width and height must be greater than 0.") << size;
+    EXPECT_EQ(Recompute(p).message, c.message) << c.size;
     p.width = 50;
     p.shapeKind = SHAPE_RECTANGLE;
-    p.height = size;
-    EXPECT_EQ(Recompute(p).message, "Width and height must be greater than 0.") << size;
+    p.height = c.size;
+    EXPECT_EQ(Recompute(p).message, c.message) << c.size;
   }
+  p = DefaultDesign();
+  p.shapeKind = SHAPE_ELLIPSE;
+  p.height = 1e18;
+  ExpectError(p, tooLarge, "Maten mogen niet groter dan 1000000000 mm zijn.");
+  // The largest size itself is built; figures that reach past it on either
+  // side of the base line are refused before the loop cut sees them.
+  p = DefaultDesign();
+  p.width = MAX_DESIGN_SIZE;
+  EXPECT_EQ(Recompute(p).valid, 1);
+  p = DefaultDesign();
+  p.sizeIsInner = SIZE_INNER;
+  p.direction = DIRECTION_INWARD;
+  p.depth = 0.6e9;  // the base line grows by twice the depth
+  EXPECT_EQ(Recompute(p).message, tooLarge);
+  p.direction = DIRECTION_OUTWARD;
+  p.depth = 1.1e9;  // the base line stays, the figures reach out
+  EXPECT_EQ(Recompute(p).message, tooLarge);
   for (double value : {nan, inf, -inf}) {
     DesignParams q = DefaultDesign();
     q.shift = value;

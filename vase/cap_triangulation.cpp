@@ -9,6 +9,17 @@ namespace {
 
 constexpr double STAR_TOLERANCE = 1e-12;
 constexpr double EAR_TOLERANCE = 1e-14;
+// The corners an ear clipping may look at, per point of the ring and for
+// any ring: far past what the vases of the tests need. Past it the rest is
+// clipped corner by corner without a test, which keeps every ring edge in
+// one triangle but may overlap; a ring that meets itself all over, or one
+// of a size no vase has, may cost that.
+constexpr int64_t EAR_WORK_PER_POINT = 1024;
+constexpr int64_t EAR_WORK_FLOOR = 4000000;
+// The outer points tried for a bridge nearest first, and so many more as
+// fit in the floor's work.
+constexpr int64_t BRIDGE_TRIES = 64;
+constexpr int64_t BRIDGE_WORK_FLOOR = 4000000;
 
 // A uniform grid over the ring's points so that an ear test looks only at
 // the cells its triangle covers instead of walking the remaining ring.
@@ -97,7 +108,7 @@ void BandExtent(const double* px, const double* py, double lo, double hi, double
 }
 
 bool HasBlockerInGrid(const PointGrid& grid, const std::vector<uint8_t>& removed, const double* x, const double* y,
-                      int64_t a, int64_t b, int64_t c) {
+                      int64_t a, int64_t b, int64_t c, int64_t& work) {
   double px[3] = {x[a], x[b], x[c]};
   double py[3] = {y[a], y[b], y[c]};
   double yMin = std::fmin(py[0], std::fmin(py[1], py[2]));
@@ -118,6 +129,7 @@ bool HasBlockerInGrid(const PointGrid& grid, const std::vector<uint8_t>& removed
     if (c0 < 0) c0 = 0;
     if (c1 > grid.cols - 1) c1 = grid.cols - 1;
     const int64_t* start = grid.cellStart.data() + r * grid.cols;
+    work += 1 + start[c1 + 1] - start[c0];
     for (int64_t k = start[c0]; k < start[c1 + 1]; ++k) {
       int64_t v = grid.items[k];
       if (removed[v] || v == a || v == b || v == c) continue;
@@ -152,14 +164,24 @@ void EarClip(const double* x, const double* y, int64_t n, std::vector<int64_t>& 
   int64_t remaining = n;
   int64_t current = 0;
   int64_t misses = 0;
+  int64_t work = 0;
+  const int64_t budget = EAR_WORK_PER_POINT * n + EAR_WORK_FLOOR;
   while (remaining > 3) {
+    if (work > budget) {
+      emitAndUnlink(current);
+      --remaining;
+      current = next[current];
+      continue;
+    }
+    ++work;
     int64_t a = prev[current], b = current, c = next[current];
     bool ear = Cross2D(x[a], y[a], x[b], y[b], x[c], y[c]) > EAR_TOLERANCE;
     if (ear) {
       if (grid.usable) {
-        ear = !HasBlockerInGrid(grid, removed, x, y, a, b, c);
+        ear = !HasBlockerInGrid(grid, removed, x, y, a, b, c, work);
       } else {
         for (int64_t k = next[c]; k != a; k = next[k]) {
+          ++work;
           if (Blocks(x, y, a, b, c, k)) {
             ear = false;
             break;
@@ -180,6 +202,7 @@ void EarClip(const double* x, const double* y, int64_t n, std::vector<int64_t>& 
       int64_t best = current;
       double bestCross = -1e300;
       int64_t v = current;
+      work += remaining;
       for (int64_t walked = 0; walked < remaining; ++walked, v = next[v]) {
         double corner = Cross2D(x[prev[v]], y[prev[v]], x[v], y[v], x[next[v]], y[next[v]]);
         if (corner > bestCross) {
@@ -319,8 +342,13 @@ int64_t FindBridge(const RingView& outer, const RingView& inner, int64_t i) {
     byDistance[static_cast<size_t>(k)] = {dx * dx + dy * dy, k};
   }
   std::sort(byDistance.begin(), byDistance.end());
-  for (const auto& [d2, k] : byDistance)
+  // Each try walks both rings; rings that cross each other everywhere
+  // would try every outer point.
+  int64_t tries = BRIDGE_TRIES + BRIDGE_WORK_FLOOR / (outer.n + inner.n);
+  for (const auto& [d2, k] : byDistance) {
+    if (tries-- == 0) break;
     if (BridgeIsClear(outer, k, inner, i)) return k;
+  }
   // Rings that cross each other have no clean bridge; the nearest point
   // still gives N + M triangles.
   return byDistance[0].second;

@@ -38,7 +38,7 @@ int64_t OffsetRingInward(const PointList& source, PointList& destination, double
   if (p < 3 || !(d > 0) || !std::isfinite(d)) return 0;
 
   BaseLine work;
-  if (BuildImportedBaseLine(work, source, 1.0, 1.0, -d) == 0) return 0;
+  if (BuildImportedBaseLine(work, source, 1.0, 1.0, -d) <= 0) return 0;
 
   std::vector<double> xs, ys;
   for (int64_t i = 0; i + 1 < work.count; ++i) {

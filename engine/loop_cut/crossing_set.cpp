@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/loop_cut/cut_work.h"
 #include "engine/loop_cut/loop_cut.h"
 #include "engine/loop_cut/loop_cut_routes.h"
 #include "engine/loop_cut/meeting_sweep.h"
@@ -237,6 +238,7 @@ void StartCrossingSet(CrossingSet& set, const double* x, const double* y, int64_
   // Each cut adds a slot: room for all of them, so that no cut copies the
   // ring's arrays to grow them.
   const size_t slots = count + static_cast<size_t>(MAX_LOOP_CUTS);
+  AddCutWork(n);
   for (std::vector<double>* v : {&set.x, &set.y, &set.length}) v->reserve(slots);
   set.next.reserve(slots);
   set.key.reserve(slots);
@@ -296,6 +298,7 @@ void StartCrossingSet(CrossingSet& set, const double* x, const double* y, int64_
 }
 
 bool FindCrossingsThroughSweep(CrossingSet& set) {
+  AddCutWork(set.n);
   // Long slanted segments in a dense ring have upright boxes full of others
   // that pass by; turned frames keep the search for their crossings short.
   set.framed = true;
@@ -501,6 +504,7 @@ void FindSegments(const CrossingSet& set, const SegmentQuery& q, std::vector<int
   while (depth > 0) {
     int64_t node = stack[--depth];
     ++work;
+    AddCutWork(1);
     if (outside(set.tree[node], set.tops[node])) continue;
     if (node < set.leaves) {
       stack[depth++] = 2 * node + 1;
@@ -512,6 +516,7 @@ void FindSegments(const CrossingSet& set, const SegmentQuery& q, std::vector<int
       int64_t t = set.keySlot[k];
       if (t < 0) continue;
       ++work;
+      AddCutWork(1);
       SegmentBounds b = BoundsOf(set, t);
       if (!outside(b, SegmentStarts{b.x0, b.y0})) slots.push_back(t);
     }
@@ -521,6 +526,7 @@ void FindSegments(const CrossingSet& set, const SegmentQuery& q, std::vector<int
 void ReadRing(const CrossingSet& set, std::vector<double>& x, std::vector<double>& y, int64_t& n,
               std::vector<int64_t>* slots) {
   n = set.n;
+  AddCutWork(n);
   x.resize(static_cast<size_t>(n));
   y.resize(static_cast<size_t>(n));
   if (slots) slots->resize(static_cast<size_t>(n));

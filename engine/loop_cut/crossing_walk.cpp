@@ -12,6 +12,7 @@
 #include "engine/key_sort.h"
 #include "engine/loop_cut/crossing_cell.h"
 #include "engine/loop_cut/crowded_cells.h"
+#include "engine/loop_cut/cut_work.h"
 #include "engine/loop_cut/loop_cut.h"
 
 // The crossing search must report the same crossing as a plain walk over a
@@ -40,6 +41,7 @@ constexpr int64_t COLLECT_MOST_ENTRIES = 4;
 
 // Last row and columns of segment k.
 void ActivateSegment(CrossingSearch& work, const CrossingGrid& grid, const RingArrays& ring, int64_t k) {
+  AddCutWork(1);
   SegmentBounds b = BoxOf(ring, k);
   work.cy1[k] = static_cast<int32_t>(std::min(GridCell(grid, b.y1, grid.minY), grid.gy - 1));
   work.cx0[k] = static_cast<int32_t>(GridCell(grid, b.x0, grid.minX));
@@ -272,6 +274,8 @@ void BucketRuns(CrossingSearch& work, const CrossingGrid& grid, const RingArrays
     ++work.rowStart[row + 1];
     k = end;
   }
+  // The skip over the ring is a tight loop; the runs filed are the work.
+  AddCutWork(n / 16 + static_cast<int64_t>(work.runRow.size()));
   for (int64_t r = 0; r < gy; ++r) work.rowStart[r + 1] += work.rowStart[r];
   // Stable fill: each row's runs stay in ring order.
   work.rowRuns.resize(work.runRow.size());
@@ -470,6 +474,7 @@ bool ListCellEntries(const RingArrays& ring, const SegmentBounds& box, double ce
 int64_t FindCrossing(CrossingSearch& work, const double* x, const double* y, int64_t n, int64_t& i, int64_t& j,
                      OutlinePoint& crossing) {
   if (n < 2) return 0;
+  AddCutWork(n);
   ScanStart start;
   // Only the walk's own cuts carry the cover; any other change of the ring
   // drops it.
@@ -538,6 +543,7 @@ bool CollectCrossings(const double* x, const double* y, int64_t n, std::vector<C
   }
   // By cell, keeping the segment order within a cell.
   RadixSortBy(entries, work.sortSpace, [](uint64_t e) { return e >> 32; });
+  AddCutWork(static_cast<int64_t>(entries.size()));
   work.collectBudget = 16 * n + (int64_t{1} << 20);
   std::vector<int8_t> advance;
   MeasureAdvances(x, y, n, advance);

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "engine/loop_cut/crossing_set.h"
 #include "engine/loop_cut/crossing_walk.h"
+#include "engine/loop_cut/cut_work.h"
 #include "engine/loop_cut/loop_cut_routes.h"
 #include "engine/loop_cut/loop_part.h"
 #include "engine/loop_cut/nearby_crossing.h"
@@ -39,6 +41,12 @@ constexpr int64_t SET_AFTER_CUTS = 8;
 // over, however much the search near the last cut settled.
 constexpr int64_t CROWDED_SHARE = 4;
 constexpr int64_t CROWDED_RINGS = 2;
+// The work a ring may cost, per point and for any ring (units of
+// cut_work.h): past what any design of the tests, the benchmarks and a
+// sweep of generated designs needs, about a second on a ring of some
+// hundred thousand points that meets itself all over.
+constexpr int64_t LOOP_CUT_WORK_PER_POINT = 256;
+constexpr int64_t LOOP_CUT_WORK_FLOOR = 32000000;
 
 // Cuts the remaining loops through the crossing set. False when it gave up
 // on the ring; the ring and the count are then those of the cuts made.
@@ -53,7 +61,7 @@ bool CutWithCrossingSet(std::vector<double>& x, std::vector<double>& y, int64_t&
   if (throughSweep && !FindCrossingsThroughSweep(set)) return false;
   bool done = true;
   const int64_t first = cuts;
-  while (cuts < MAX_LOOP_CUTS && set.n >= 4) {
+  while (cuts < MAX_LOOP_CUTS && set.n >= 4 && CutWorkLeft()) {
     if (cuts - first == gLoopCutRoutes.setGivesUpAfter) {
       done = false;
       break;
@@ -95,7 +103,7 @@ bool CutNearLastCuts(std::vector<double>& x, std::vector<double>& y, int64_t& n,
     ResumeWalkAfterSetCut(work, CellBounds(last.grid, last.row, last.col), IndexOfSlot(set, last.made[0]),
                           IndexOfSlot(set, last.made[1]));
   };
-  while (cuts < MAX_LOOP_CUTS && set.n >= 4) {
+  while (cuts < MAX_LOOP_CUTS && set.n >= 4 && CutWorkLeft()) {
     if (walksInARow == NEARBY_MOST_WALKS) {
       ReadRing(set, x, y, n);
       area = set.area;
@@ -268,14 +276,18 @@ int64_t FindSelfIntersection(const double* x, const double* y, int64_t n, int64_
   return FindCrossing(work, x, y, n, i, j, crossing);
 }
 
-int64_t RemoveSelfIntersections(PointList& points) {
+int64_t gCutWork = 0;
+int64_t gCutWorkLimit = std::numeric_limits<int64_t>::max();
+
+int64_t RemoveSelfIntersections(PointList& points, bool* spent) {
+  if (spent) *spent = false;
   if (points.size() < 4) return 0;
   std::vector<double> x(points.size()), y(points.size());
   for (size_t k = 0; k < points.size(); ++k) {
     x[k] = points[k].x;
     y[k] = points[k].y;
   }
-  int64_t cuts = RemoveSelfIntersections(x, y);
+  int64_t cuts = RemoveSelfIntersections(x, y, spent);
   points.clear();
   for (size_t k = 0; k < x.size(); ++k) AddListPoint(points, x[k], y[k]);
   return cuts;
@@ -283,19 +295,23 @@ int64_t RemoveSelfIntersections(PointList& points) {
 
 LoopCutRoutes gLoopCutRoutes;
 
-int64_t RemoveSelfIntersections(std::vector<double>& x, std::vector<double>& y) {
+int64_t RemoveSelfIntersections(std::vector<double>& x, std::vector<double>& y, bool* spent) {
+  if (spent) *spent = false;
   if (x.size() < 4) return 0;
+  std::optional<CutWorkBound> bound;
+  if (spent) bound.emplace(static_cast<int64_t>(x.size()), LOOP_CUT_WORK_PER_POINT, LOOP_CUT_WORK_FLOOR);
   LoopCut c(x, y);
   bool done = StartForcedRoute(c);
   // The walk cuts one loop a turn. Large rings move on to the crossing set
   // after a few cuts, and to the search near the last cuts after more;
   // each cuts until the ring is done or hands it back to the walk.
-  while (!done && c.cuts < MAX_LOOP_CUTS && c.n >= 4) {
+  while (!done && c.cuts < MAX_LOOP_CUTS && c.n >= 4 && CutWorkLeft()) {
     if (c.cuts >= c.nearbyAt && c.n >= c.minPoints && !c.work.sideSetCell) done = CutNearby(c);
     else if (c.cuts == c.setAt && c.n >= c.minPoints) done = CutBySetThenNearby(c);
     else done = !CutByWalk(c);
   }
   x.resize(static_cast<size_t>(c.n));
   y.resize(static_cast<size_t>(c.n));
+  if (spent) *spent = !CutWorkLeft();
   return c.cuts;
 }

@@ -10,6 +10,7 @@
 
 #include "engine/exact_orient.h"
 #include "engine/key_sort.h"
+#include "engine/loop_cut/cut_work.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ namespace {
 int SweepSegments(const std::vector<ContactSegment>& list, size_t& first, size_t& second, std::vector<size_t>* out,
                   size_t most) {
   size_t m = list.size();
+  AddCutWork(static_cast<int64_t>(m));
   std::vector<SweepSegment> segs(m);
   std::vector<SweepEvent> events;
   events.reserve(2 * m);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/loop_cut/crowded_cells.h"
+#include "engine/loop_cut/cut_work.h"
 #include "engine/loop_cut/loop_cut.h"
 
 // Why the answer can be settled near the cut. Every crossing pair is first
@@ -62,6 +63,7 @@ PairKey KeyIn(const CrossingGrid& grid, const Corner& q, int64_t k1, int64_t k2)
 // Takes the pair of segments from slots s and t when it crosses and comes
 // before the best so far.
 void TryPair(const CrossingSet& set, const CrossingGrid& grid, int64_t s, int64_t t, const Corner& q, Best& best) {
+  AddCutWork(1);
   if (s == t || set.next[s] == t || set.next[t] == s) return;
   if (set.key[t] < set.key[s]) std::swap(s, t);
   int64_t s1 = set.next[s], t1 = set.next[t];

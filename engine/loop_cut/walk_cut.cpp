@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/loop_cut/crowded_cells.h"
+#include "engine/loop_cut/cut_work.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ void TakeRingFromSet(CrossingSearch& work, const SegmentBounds& box, const Exact
 
 void CutWalkRing(CrossingSearch& work, std::vector<double>& x, std::vector<double>& y, int64_t& n, int64_t i,
                  int64_t j, const OutlinePoint& p, RingArea& area) {
+  AddCutWork(n);
   const int64_t inner = j - i;
   const bool keepOuter = KeepOuterPartOfCut(area, x.data(), y.data(), n, i, j, p, work.terms);
   // The box stays unless a removed point lay on it; the crossing is added

@@ -27,6 +27,18 @@ inline DesignParams DefaultDesign() {
   return p;
 }
 
+// The default rectangles turned inward round an ellipse.
+inline DesignParams InwardOnEllipse(double width, double height, double depth, int64_t count) {
+  DesignParams p = DefaultDesign();
+  p.shapeKind = SHAPE_ELLIPSE;
+  p.width = width;
+  p.height = height;
+  p.direction = DIRECTION_INWARD;
+  p.depth = depth;
+  p.count = count;
+  return p;
+}
+
 // Runs a block with the Dutch texts and restores the English ones.
 struct DutchTexts {
   const char* const* saved = gTexts;
