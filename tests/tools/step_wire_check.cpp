@@ -15,8 +15,6 @@
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_Curve.hxx>
-#include <IFSelect_ReturnStatus.hxx>
-#include <STEPControl_Reader.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -31,6 +29,8 @@
 #include <cmath>
 #include <cstdio>
 #include <vector>
+
+#include "step_read.h"
 
 namespace {
 
@@ -80,15 +80,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: step_wire_check FILE\n");
     return 2;
   }
-  STEPControl_Reader reader;
-  if (reader.ReadFile(argv[1]) != IFSelect_RetDone) {
-    std::printf("read 0\n");
-    return 1;
-  }
-  reader.TransferRoots();
-  TopoDS_Shape shape = reader.OneShape();
-  std::printf("read 1\n");
-  if (shape.IsNull()) return 1;
+  TopoDS_Shape shape;
+  if (!ReadStepShape(argv[1], shape) || shape.IsNull()) return 1;
   TopTools_IndexedMapOfShape solids;
   TopExp::MapShapes(shape, TopAbs_SOLID, solids);
   std::vector<TopoDS_Edge> edges;
