@@ -106,22 +106,67 @@ int64_t AddBSplineCurve(const double* cx, const double* cy, int64_t count, doubl
 
 namespace {
 
-int64_t AddPlanarDirection(double ux, double uy) {
+// A straight edge's direction and length as written. Six decimals, as
+// always, where a reader's end of the line (start + unit direction × length,
+// all as written) lands within half its 1e-7 mm precision of the written
+// end point; else every digit of the difference of the written points, so
+// that the line ends on the point its neighbour starts from.
+struct StraightEdge {
+  double ux = 0, uy = 0, length = 0;
+  bool exact = false;
+};
+
+StraightEdge StraightEdgeOf(double xa, double ya, double xb, double yb) {
+  StraightEdge e;
+  double dx = xb - xa, dy = yb - ya;
+  e.length = std::sqrt(dx * dx + dy * dy);
+  e.ux = dx / e.length;
+  e.uy = dy / e.length;
+  const double ax = StepRealAsRead(xa), ay = StepRealAsRead(ya);
+  const double bx = StepRealAsRead(xb), by = StepRealAsRead(yb);
+  const double rx = StepRealAsRead(e.ux), ry = StepRealAsRead(e.uy);
+  const double norm = std::sqrt(rx * rx + ry * ry);
+  const double reach = StepRealAsRead(e.length) / norm;
+  if (std::hypot(ax + rx * reach - bx, ay + ry * reach - by) < 0.5e-7) return e;
+  dx = bx - ax;
+  dy = by - ay;
+  e.length = std::sqrt(dx * dx + dy * dy);
+  e.ux = dx / e.length;
+  e.uy = dy / e.length;
+  e.exact = true;
+  return e;
+}
+
+void AppendEdgeReal(std::string& t, double x, bool exact) {
+  if (exact)
+    AppendStepRealExact(t, x);
+  else
+    AppendStepReal(t, x);
+}
+
+int64_t AddPlanarDirection(double ux, double uy, bool exact) {
   int64_t id = BeginStepEntity();
   std::string& t = gStepLines.text;
   t += "DIRECTION('',(";
-  AppendStepReal(t, ux);
+  AppendEdgeReal(t, ux, exact);
   t += ',';
-  AppendStepReal(t, uy);
+  AppendEdgeReal(t, uy, exact);
   t += ",0.))";
   EndStepEntity();
   return id;
 }
 
-// LINE('',#p,#v) from (xa, ya, z) along the direction over length.
-int64_t AddSegmentLine(double xa, double ya, double z, int64_t direction, double length) {
+// LINE('',#p,#v) from (xa, ya, z) along the direction over the edge's length.
+int64_t AddSegmentLine(double xa, double ya, double z, int64_t direction, const StraightEdge& edge) {
   int64_t point = AddCartesianPoint(xa, ya, z);
-  int64_t vector = AddStepRefRealEntity("VECTOR('',", direction, length);
+  int64_t vector = BeginStepEntity();
+  std::string& t = gStepLines.text;
+  t += "VECTOR('',";
+  AppendStepRef(t, direction);
+  t += ',';
+  AppendEdgeReal(t, edge.length, edge.exact);
+  t += ')';
+  EndStepEntity();
   return AddStepRefEntity("LINE('',", {point, vector}, ")");
 }
 
@@ -141,6 +186,43 @@ int64_t AddNamedListEntity(const char* head, const std::string& name, const std:
   return AddStepEntity(text);
 }
 
+// One curve of the outline: control points first .. first + count - 1 of
+// the shared arrays; a straight edge (line) has its two end points there.
+struct OutlineCurve {
+  size_t first = 0;
+  int64_t count = 0;
+  bool line = false;
+};
+
+// The curves of the outline in walking order: a line for every one-edge
+// piece, else the piece's densified B-spline, cut into curves of at most
+// OUTLINE_CURVE_MAX_CTRL control points that share their end points.
+void BuildOutlineCurves(const std::vector<double>& px, const std::vector<double>& py,
+                        const std::vector<int64_t>& breaks, int64_t m, std::vector<double>& cx,
+                        std::vector<double>& cy, std::vector<OutlineCurve>& curves) {
+  const int64_t n = static_cast<int64_t>(px.size());
+  std::vector<double> pieceX(STEP_CTRL_BUFFER), pieceY(STEP_CTRL_BUFFER);
+  for (int64_t k = 0; k < m; ++k) {
+    int64_t a = breaks[static_cast<size_t>(k)];
+    int64_t count = ((breaks[static_cast<size_t>(k + 1)] - a + n) % n) + 1;
+    if (count == 2) {
+      int64_t b = (a + 1) % n;
+      curves.push_back({cx.size(), 2, true});
+      cx.insert(cx.end(), {px[static_cast<size_t>(a)], px[static_cast<size_t>(b)]});
+      cy.insert(cy.end(), {py[static_cast<size_t>(a)], py[static_cast<size_t>(b)]});
+      continue;
+    }
+    int64_t written = DensifyPolylinePiece(px.data(), py.data(), n, a, count, pieceX, pieceY, OUTLINE_CTRL_SPACING);
+    const int64_t legs = written - 1;
+    const int64_t parts = (legs + OUTLINE_CURVE_MAX_CTRL - 2) / (OUTLINE_CURVE_MAX_CTRL - 1);
+    for (int64_t part = 0; part < parts; ++part) {
+      int64_t from = legs * part / parts, to = legs * (part + 1) / parts;
+      curves.push_back({cx.size(), to - from + 1, false});
+      cx.insert(cx.end(), pieceX.begin() + from, pieceX.begin() + to + 1);
+      cy.insert(cy.end(), pieceY.begin() + from, pieceY.begin() + to + 1);
+    }
+  }
+}
 
 }  // namespace
 
@@ -151,84 +233,78 @@ int64_t AddOutlineStepBody(const PointList& points, const std::string& bodyName,
   std::vector<int64_t> breaks;
   const int64_t m = SplitAtCorners(px.data(), py.data(), n, breaks);
   if (m < 1) return 0;
-  auto pieceCount = [&](int64_t k) {
-    return ((breaks[static_cast<size_t>(k + 1)] - breaks[static_cast<size_t>(k)] + n) % n) + 1;
-  };
   // A one-edge piece of no length has no direction: refuse before adding.
   for (int64_t k = 0; k < m; ++k) {
-    if (pieceCount(k) != 2) continue;
     int64_t a = breaks[static_cast<size_t>(k)];
     int64_t b = (a + 1) % n;
-    if (!(std::hypot(px[b] - px[a], py[b] - py[a]) > 0)) return 0;
+    if (breaks[static_cast<size_t>(k + 1)] == b && !(std::hypot(px[b] - px[a], py[b] - py[a]) > 0)) return 0;
   }
-  std::vector<double> cx(STEP_CTRL_BUFFER), cy(STEP_CTRL_BUFFER);
+  std::vector<double> cx, cy;
+  std::vector<OutlineCurve> curves;
+  BuildOutlineCurves(px, py, breaks, m, cx, cy, curves);
+  const int64_t c = static_cast<int64_t>(curves.size());
+  auto straight = [&](const OutlineCurve& curve) {
+    return StraightEdgeOf(cx[curve.first], cy[curve.first], cx[curve.first + 1], cy[curve.first + 1]);
+  };
 
   if (curvesOnly != 0) {
-    std::vector<int64_t> curves;
-    for (int64_t k = 0; k < m; ++k) {
-      int64_t a = breaks[static_cast<size_t>(k)];
-      int64_t count = pieceCount(k);
-      if (count == 2) {
-        int64_t b = (a + 1) % n;
-        double dx = px[b] - px[a], dy = py[b] - py[a];
-        double length = std::sqrt(dx * dx + dy * dy);
-        int64_t direction = AddPlanarDirection(dx / length, dy / length);
-        int64_t line = AddSegmentLine(px[a], py[a], 0.0, direction, length);
+    std::vector<int64_t> ids;
+    for (const OutlineCurve& curve : curves) {
+      const double xa = cx[curve.first], ya = cy[curve.first];
+      if (curve.line) {
+        StraightEdge edge = straight(curve);
+        int64_t direction = AddPlanarDirection(edge.ux, edge.uy, edge.exact);
+        int64_t line = AddSegmentLine(xa, ya, 0.0, direction, edge);
         // A bare LINE in a curve set is unbounded: keep only the segment.
-        curves.push_back(AddStepRefEntity("TRIMMED_CURVE('',", {line},
-                                          ",(PARAMETER_VALUE(0.)),(PARAMETER_VALUE(1.)),.T.,.PARAMETER.)"));
+        ids.push_back(AddStepRefEntity("TRIMMED_CURVE('',", {line},
+                                       ",(PARAMETER_VALUE(0.)),(PARAMETER_VALUE(1.)),.T.,.PARAMETER.)"));
       } else {
-        int64_t written = DensifyPolylinePiece(px.data(), py.data(), n, a, count, cx, cy, OUTLINE_CTRL_SPACING);
-        curves.push_back(AddBSplineCurve(cx.data(), cy.data(), written, 0.0));
+        ids.push_back(AddBSplineCurve(&cx[curve.first], &cy[curve.first], curve.count, 0.0));
       }
     }
-    return AddNamedListEntity("GEOMETRIC_CURVE_SET('", bodyName, curves);
+    return AddNamedListEntity("GEOMETRIC_CURVE_SET('", bodyName, ids);
   }
 
   const double h = height;
   int64_t dz = AddStepEntity("DIRECTION('',(0.,0.,1.))");
   int64_t dx = AddStepEntity("DIRECTION('',(1.,0.,0.))");
   int64_t vz = AddStepRefRealEntity("VECTOR('',", dz, h);
-  std::vector<int64_t> bottomVertex(static_cast<size_t>(m + 1)), topVertex(static_cast<size_t>(m + 1));
-  std::vector<int64_t> verticalEdge(static_cast<size_t>(m + 1));
-  for (int64_t k = 0; k < m; ++k) {
-    int64_t b = breaks[static_cast<size_t>(k)];
-    int64_t bottomPoint = AddCartesianPoint(px[b], py[b], 0.0);
+  std::vector<int64_t> bottomVertex(static_cast<size_t>(c + 1)), topVertex(static_cast<size_t>(c + 1));
+  std::vector<int64_t> verticalEdge(static_cast<size_t>(c + 1));
+  for (int64_t k = 0; k < c; ++k) {
+    const size_t first = curves[static_cast<size_t>(k)].first;
+    int64_t bottomPoint = AddCartesianPoint(cx[first], cy[first], 0.0);
     int64_t vB = AddStepRefEntity("VERTEX_POINT('',", {bottomPoint}, ")");
-    int64_t topPoint = AddCartesianPoint(px[b], py[b], h);
+    int64_t topPoint = AddCartesianPoint(cx[first], cy[first], h);
     int64_t vT = AddStepRefEntity("VERTEX_POINT('',", {topPoint}, ")");
     int64_t line = AddStepRefEntity("LINE('',", {bottomPoint, vz}, ")");
     bottomVertex[static_cast<size_t>(k)] = vB;
     topVertex[static_cast<size_t>(k)] = vT;
     verticalEdge[static_cast<size_t>(k)] = AddStepRefEntity("EDGE_CURVE('',", {vB, vT, line}, ",.T.)");
   }
-  bottomVertex[static_cast<size_t>(m)] = bottomVertex[0];
-  topVertex[static_cast<size_t>(m)] = topVertex[0];
-  verticalEdge[static_cast<size_t>(m)] = verticalEdge[0];
+  bottomVertex[static_cast<size_t>(c)] = bottomVertex[0];
+  topVertex[static_cast<size_t>(c)] = topVertex[0];
+  verticalEdge[static_cast<size_t>(c)] = verticalEdge[0];
 
-  std::vector<int64_t> faces, bottomEdges(static_cast<size_t>(m)), topEdges(static_cast<size_t>(m));
-  faces.reserve(static_cast<size_t>(m + 2));
-  for (int64_t k = 0; k < m; ++k) {
+  std::vector<int64_t> faces, bottomEdges(static_cast<size_t>(c)), topEdges(static_cast<size_t>(c));
+  faces.reserve(static_cast<size_t>(c + 2));
+  for (int64_t k = 0; k < c; ++k) {
     const size_t K = static_cast<size_t>(k);
-    int64_t a = breaks[K];
-    int64_t count = pieceCount(k);
+    const OutlineCurve& curve = curves[K];
+    const double xa = cx[curve.first], ya = cy[curve.first];
     int64_t bottomCurve, topCurve, surface;
-    if (count == 2) {
-      int64_t b = (a + 1) % n;
-      double ex = px[b] - px[a], ey = py[b] - py[a];
-      double length = std::sqrt(ex * ex + ey * ey);
-      double ux = ex / length, uy = ey / length;
-      int64_t direction = AddPlanarDirection(ux, uy);
-      bottomCurve = AddSegmentLine(px[a], py[a], 0.0, direction, length);
-      topCurve = AddSegmentLine(px[a], py[a], h, direction, length);
-      int64_t origin = AddCartesianPoint(px[a], py[a], 0.0);
-      int64_t normal = AddPlanarDirection(uy, -ux);
+    if (curve.line) {
+      StraightEdge edge = straight(curve);
+      int64_t direction = AddPlanarDirection(edge.ux, edge.uy, edge.exact);
+      bottomCurve = AddSegmentLine(xa, ya, 0.0, direction, edge);
+      topCurve = AddSegmentLine(xa, ya, h, direction, edge);
+      int64_t origin = AddCartesianPoint(xa, ya, 0.0);
+      int64_t normal = AddPlanarDirection(edge.uy, -edge.ux, edge.exact);
       int64_t placement = AddStepRefEntity("AXIS2_PLACEMENT_3D('',", {origin, normal, direction}, ")");
       surface = AddStepRefEntity("PLANE('',", {placement}, ")");
     } else {
-      int64_t written = DensifyPolylinePiece(px.data(), py.data(), n, a, count, cx, cy, OUTLINE_CTRL_SPACING);
-      bottomCurve = AddBSplineCurve(cx.data(), cy.data(), written, 0.0);
-      topCurve = AddBSplineCurve(cx.data(), cy.data(), written, h);
+      bottomCurve = AddBSplineCurve(&cx[curve.first], &cy[curve.first], curve.count, 0.0);
+      topCurve = AddBSplineCurve(&cx[curve.first], &cy[curve.first], curve.count, h);
       surface = AddStepRefEntity("SURFACE_OF_LINEAR_EXTRUSION('',", {bottomCurve, vz}, ")");
     }
     bottomEdges[K] = AddStepRefEntity("EDGE_CURVE('',", {bottomVertex[K], bottomVertex[K + 1], bottomCurve}, ",.T.)");
@@ -243,15 +319,15 @@ int64_t AddOutlineStepBody(const PointList& points, const std::string& bodyName,
   }
 
   std::vector<int64_t> oriented;
-  oriented.reserve(static_cast<size_t>(m));
-  for (int64_t k = m - 1; k >= 0; --k) oriented.push_back(AddOrientedEdge(bottomEdges[static_cast<size_t>(k)], 0));
+  oriented.reserve(static_cast<size_t>(c));
+  for (int64_t k = c - 1; k >= 0; --k) oriented.push_back(AddOrientedEdge(bottomEdges[static_cast<size_t>(k)], 0));
   int64_t bottomPlacement = AddAxis2Placement3D(dz, dx, 0, 0, 0);
   int64_t bottomPlane = AddStepRefEntity("PLANE('',", {bottomPlacement}, ")");
   int64_t bottomLoop = AddStepRefEntity("EDGE_LOOP('',(", oriented.data(), oriented.size(), "))");
   faces.push_back(AddFaceOnLoop(bottomLoop, bottomPlane, false));
 
   oriented.clear();
-  for (int64_t k = 0; k < m; ++k) oriented.push_back(AddOrientedEdge(topEdges[static_cast<size_t>(k)], 1));
+  for (int64_t k = 0; k < c; ++k) oriented.push_back(AddOrientedEdge(topEdges[static_cast<size_t>(k)], 1));
   int64_t topPlacement = AddAxis2Placement3D(dz, dx, 0, 0, h);
   int64_t topPlane = AddStepRefEntity("PLANE('',", {topPlacement}, ")");
   int64_t topLoop = AddStepRefEntity("EDGE_LOOP('',(", oriented.data(), oriented.size(), "))");

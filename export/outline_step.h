@@ -15,6 +15,12 @@ constexpr double CORNER_COSINE = 0.9659258262890683;
 constexpr int64_t MAX_PIECE_EDGES = 200;
 constexpr double OUTLINE_CTRL_SPACING = 0.1;
 constexpr int64_t STEP_CTRL_BUFFER = 1025;
+// The most control points of one B-spline curve of the outline; a longer
+// piece is cut into curves of about equal length. OpenCASCADE's default
+// integration (the area and volume FreeCAD shows) takes at most 61 points
+// along a whole edge and 18 across an extruded side: on curves of hundreds
+// of spans it misses by percents, on 15 spans by about 1e-4.
+constexpr int64_t OUTLINE_CURVE_MAX_CTRL = 16;
 
 // Whether a solid may have this height: finite and written as at least one
 // unit of the last decimal (1e-300 passes "> 0" but writes as 0.000000).

@@ -82,6 +82,24 @@ void AppendStepReal(std::string& out, double x) {
   out.append(buffer, end);
 }
 
+double StepRealAsRead(double x) {
+  char buffer[340];
+  char* end = WriteStepReal(buffer, x);
+  double value = 0;
+  std::from_chars(buffer, end, value);
+  return value;
+}
+
+void AppendStepRealExact(std::string& out, double x) {
+  if (std::fabs(x) < 1e-12 || StepRealAsRead(x) == x) {
+    AppendStepReal(out, x);
+    return;
+  }
+  char buffer[400];
+  char* end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed).ptr;
+  out.append(buffer, end);
+}
+
 std::string FormatStepReal(double x) {
   std::string text;
   AppendStepReal(text, x);

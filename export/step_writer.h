@@ -31,6 +31,13 @@ void AppendStepInt(std::string& out, int64_t value);
 // give "0.000000". Callers hand it finite values only.
 std::string FormatStepReal(double x);
 void AppendStepReal(std::string& out, double x);
+// The value a reader takes from FormatStepReal(x).
+double StepRealAsRead(double x);
+// As AppendStepReal where six decimals give x back exactly, else the
+// shortest fixed-point text that does: for numbers that must not lose
+// their last bits, such as a line's direction and length whose end has to
+// land on a written point.
+void AppendStepRealExact(std::string& out, double x);
 
 int64_t AddStepEntity(const std::string& text);
 // Composes an entity directly in the line buffer: BeginStepEntity writes

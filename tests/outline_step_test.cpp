@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/recompute.h"
 #include "export/export_file.h"
 #include "export/outline_step.h"
 #include "export/step_writer.h"
+#include "tests/support/default_design.h"
 #include "tests/support/export_files.h"
+#include "tests/support/imported_design.h"
 #include "tests/support/ring_checks.h"
 #include "text/texts.h"
 
@@ -169,13 +172,17 @@ TEST(OutlineStep, CurveFormHoldsTrimmedLinesAndCurvesOnly) {
                               "curves',(" + EntityRef(n - 2) + "),#13);");
 }
 
-TEST(OutlineStep, CircleSolidHasThreeExtrudedBSplineSides) {
+TEST(OutlineStep, CircleSolidCutsItsThreePiecesIntoCurvesOfSixteenControlPoints) {
+  // Each third of 30 edges of 1.396 mm densifies to 30 * 14 + 1 = 421
+  // control points: 28 curves of 16, sharing their ends.
   std::string path = ExportTestPath("circle.stp");
   ASSERT_EQ(ExportOutlineStep(path, ResultOf(CircleOutline(20, 90)), STEP_AS_SOLID, 5, 0.001), 90);
   std::string bytes = ReadFileBytes(path);
-  EXPECT_EQ(CountOf(bytes, "=SURFACE_OF_LINEAR_EXTRUSION("), 3u);
-  EXPECT_EQ(CountOf(bytes, "=B_SPLINE_CURVE_WITH_KNOTS('',3,"), 6u);
-  EXPECT_EQ(CountOf(bytes, "=ADVANCED_FACE("), 5u);
+  EXPECT_EQ(CountOf(bytes, "=SURFACE_OF_LINEAR_EXTRUSION("), 84u);
+  EXPECT_EQ(CountOf(bytes, "=B_SPLINE_CURVE_WITH_KNOTS('',3,"), 168u);
+  EXPECT_EQ(CountOf(bytes, "(4,1,1,1,1,1,1,1,1,1,1,1,1,4)"), 168u);
+  EXPECT_EQ(CountOf(bytes, "=ADVANCED_FACE("), 86u);
+  EXPECT_EQ(CountOf(bytes, "=VERTEX_POINT("), 168u);
 }
 
 TEST(OutlineStep, DutchNamesInTheDutchBuild) {
@@ -279,8 +286,89 @@ TEST_F(OutlineStepReader, CurveFormGivesFiniteEdgesAlongThePerimeter) {
   PointList circle = CircleOutline(20, 90);
   std::map<std::string, double> v = Check(circle, STEP_AS_CURVE, 0);
   EXPECT_EQ(v["unbounded_edges"], 0);
-  EXPECT_EQ(v["edges"], 3);
+  EXPECT_EQ(v["edges"], 84);
   EXPECT_NEAR(v["length"], RingPerimeter(circle), RingPerimeter(circle) * 1e-4);
+}
+
+struct SweepDesign {
+  const char* name;
+  DesignParams params;
+};
+
+DesignParams Pattern(DesignParams p, int64_t figure, int64_t direction, int64_t count, double fillet) {
+  p.figureKind = figure;
+  p.direction = direction;
+  p.count = count;
+  p.fillet = fillet;
+  return p;
+}
+
+DesignParams Shape(int64_t kind, double width, double height, double corner) {
+  DesignParams p = DefaultDesign();
+  p.shapeKind = kind;
+  p.width = width;
+  p.height = height;
+  p.cornerRadius = corner;
+  return p;
+}
+
+// Every shape kind (imported ones with sharp corners), figure and
+// direction, counts 1 to 500, fillets.
+std::vector<SweepDesign> OutlineSweep() {
+  const DesignParams circle = Shape(SHAPE_CIRCLE, 60, 60, 0);
+  const DesignParams ellipse = Shape(SHAPE_ELLIPSE, 80, 45, 0);
+  const DesignParams rounded = Shape(SHAPE_RECTANGLE, 70, 45, 8);
+  const DesignParams sharp = Shape(SHAPE_RECTANGLE, 60, 40, 0);
+  const DesignParams triangle = ImportedDesignInBox({{0, 34.666667}, {-30, -17.333333}, {30, -17.333333}});
+  const DesignParams star = NormalizedImportedDesign(
+      {{0, 30}, {-7, 10}, {-28, 9}, {-11, -4}, {-18, -24}, {0, -12}, {18, -24}, {11, -4}, {28, 9}, {7, 10}});
+  const int64_t out = DIRECTION_OUTWARD, in = DIRECTION_INWARD;
+  return {
+      {"triangle, no figures", Pattern(triangle, FIGURE_NONE, out, 1, 0)},
+      {"triangle, 12 outward rectangles", Pattern(triangle, FIGURE_RECTANGLE, out, 12, 0)},
+      {"star, 30 inward sines", Pattern(star, FIGURE_SINE, in, 30, 0)},
+      {"star, 10 outward squares", Pattern(star, FIGURE_SQUARE, out, 10, 0)},
+      {"circle, 40 outward rectangles", Pattern(circle, FIGURE_RECTANGLE, out, 40, 0)},
+      {"circle, 24 outward squares", Pattern(circle, FIGURE_SQUARE, out, 24, 0)},
+      {"circle, 500 outward rectangles", Pattern(circle, FIGURE_RECTANGLE, out, 500, 0)},
+      {"circle, 40 inward rectangles, fillet 0.3", Pattern(circle, FIGURE_RECTANGLE, in, 40, 0.3)},
+      {"circle, 1 inward triangle", Pattern(circle, FIGURE_TRIANGLE, in, 1, 0)},
+      {"circle, 3 outward trapezoids, fillet 1", Pattern(circle, FIGURE_TRAPEZOID, out, 3, 1)},
+      {"circle, no figures", Pattern(circle, FIGURE_NONE, out, 1, 0)},
+      {"ellipse, 40 outward half circles", Pattern(ellipse, FIGURE_HALF_CIRCLE, out, 40, 0)},
+      {"ellipse, 60 inward triangles, fillet 0.3", Pattern(ellipse, FIGURE_TRIANGLE, in, 60, 0.3)},
+      {"rounded rectangle, 40 inward squares, fillet 0.3", Pattern(rounded, FIGURE_SQUARE, in, 40, 0.3)},
+      {"rounded rectangle, 12 inward half circles", Pattern(rounded, FIGURE_HALF_CIRCLE, in, 12, 0)},
+      {"sharp rectangle, 7 outward trapezoids", Pattern(sharp, FIGURE_TRAPEZOID, out, 7, 0)},
+      {"sharp rectangle, 100 inward rectangles, fillet 0.3", Pattern(sharp, FIGURE_RECTANGLE, in, 100, 0.3)},
+  };
+}
+
+// What a CAD user does next: one closed wire of the curves at the reader's
+// default precision, a face of the outline's area, a solid of area x height
+// by the default integration.
+TEST_F(OutlineStepReader, SweepCurvesJoinIntoTheOutlineFaceAndSolidsHoldItsVolume) {
+  if (StepWireCheckerPath().empty()) GTEST_SKIP() << "the OpenCASCADE wire checker was not built";
+  const double height = 10;
+  for (const SweepDesign& design : OutlineSweep()) {
+    DesignResult result;
+    RecomputeOutline(design.params, result);
+    ASSERT_EQ(result.valid, 1) << design.name << ": " << result.message;
+    const double area = SignedArea(result.outlinePoints);
+    for (int64_t solid : {STEP_AS_CURVE, STEP_AS_SOLID}) {
+      std::string path = ExportTestPath("sweep.stp");
+      ASSERT_GT(ExportOutlineStep(path, result, solid, height, 0.001), 0) << design.name;
+      std::map<std::string, double> v;
+      ASSERT_TRUE(CheckStepWire(path, v)) << design.name;
+      SCOPED_TRACE(std::string(design.name) + (solid ? " (solid)" : " (curves)"));
+      EXPECT_EQ(v["wire_edges"], v["edges"]);
+      EXPECT_EQ(v["wire_closed"], 1);
+      EXPECT_NEAR(v["face_area"], area, area * 1e-3);
+      if (solid) {
+        EXPECT_NEAR(v["default_volume"], area * height, area * height * 5e-3);
+      }
+    }
+  }
 }
 
 }  // namespace

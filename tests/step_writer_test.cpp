@@ -55,6 +55,28 @@ TEST(StepReal, MatchesCorrectlyRoundedTextOverAllMagnitudes) {
     if (i % 2) x = -x;
     ASSERT_EQ(FormatStepReal(x), ReferenceReal(x)) << x;
   }
+  // The exact form reads back as the value itself; six decimals where they do.
+  auto read = [](const std::string& text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    double x = unit(random) * std::pow(10.0, exponent(random)) * (i % 2 ? -1 : 1);
+    std::string text;
+    AppendStepRealExact(text, x);
+    ASSERT_EQ(read(text), std::fabs(x) < 1e-12 ? 0.0 : x) << text;
+    ASSERT_EQ(StepRealAsRead(x), read(FormatStepReal(x))) << x;
+    if (StepRealAsRead(x) == x) {
+      ASSERT_EQ(text, FormatStepReal(x));
+    }
+  }
+  std::string exact;
+  for (double x : {0.6, -1.0, 1.0 / 3, 60.03332407921454, 1e-13}) {
+    AppendStepRealExact(exact, x);
+    exact += ' ';
+  }
+  EXPECT_EQ(exact, "0.600000 -1.000000 0.3333333333333333 60.03332407921454 0.000000 ");
   // Values right at the 2^43 switch to the general path and at ties.
   for (double x : {8796093022207.999, 8796093022208.0, 4503599627370495.5, 0.0000005, 0.0000015, 2.5e-6})
     EXPECT_EQ(FormatStepReal(x), ReferenceReal(x)) << x;

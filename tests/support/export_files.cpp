@@ -111,6 +111,12 @@ std::string StepCheckerPath() { return ToolPath("step_check"); }
 
 std::string StlCheckerPath() { return ToolPath("stl_check"); }
 
+std::string StepWireCheckerPath() { return ToolPath("step_wire_check"); }
+
+bool CheckStepWire(const std::string& path, std::map<std::string, double>& values) {
+  return RunChecker(StepWireCheckerPath() + " '" + path + "' 2>/dev/null", values);
+}
+
 bool CheckStlFile(const std::string& path, std::map<std::string, double>& values) {
   return RunChecker(StlCheckerPath() + " '" + path + "' 2>/dev/null", values);
 }

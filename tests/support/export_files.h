@@ -30,6 +30,13 @@ std::string StepCheckerPath();
 // The volume comes from a mesh of the faces with the given deflection (mm).
 bool CheckStepFile(const std::string& path, std::map<std::string, double>& values, double deflection = 5e-3);
 
+// The OpenCASCADE wire checker built next to the tests; empty when not
+// built. It joins an outline file's curves (or its solid's bottom edges)
+// into a wire and face: edges, gap_max, wire_edges, wire_closed,
+// face_area, default_volume.
+std::string StepWireCheckerPath();
+bool CheckStepWire(const std::string& path, std::map<std::string, double>& values);
+
 // The CGAL mesh checker built next to the tests; empty when not built.
 std::string StlCheckerPath();
 // Runs it on a binary STL into key -> value (self_intersections, closed,

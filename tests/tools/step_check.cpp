@@ -29,20 +29,16 @@
 #include <cstdlib>
 #include <utility>
 
+#include "step_read.h"
+
 int main(int argc, char** argv) {
   if (argc != 2 && argc != 3) {
     std::fprintf(stderr, "usage: step_check FILE [MESH_DEFLECTION]\n");
     return 2;
   }
   const double deflection = argc == 3 ? std::atof(argv[2]) : 5e-3;
-  STEPControl_Reader reader;
-  if (reader.ReadFile(argv[1]) != IFSelect_RetDone) {
-    std::printf("read 0\n");
-    return 1;
-  }
-  reader.TransferRoots();
-  TopoDS_Shape shape = reader.OneShape();
-  std::printf("read 1\n");
+  TopoDS_Shape shape;
+  if (!ReadStepShape(argv[1], shape)) return 1;
   if (shape.IsNull()) {
     std::printf("null 1\n");
     return 1;
