@@ -201,7 +201,7 @@ int64_t BuildImportedBaseLine(BaseLine& line, const PointList& points, double sx
     my.push_back(py + offset * ny);
   });
   bool spent = false;
-  RemoveSelfIntersections(mx, my, &spent);
+  RemoveSelfIntersections(mx, my, &spent, BASE_LINE_CUT_WORK);
   if (spent) return -1;
   if (mx.size() < 3) return 0;
   BuildPolylineBaseLine(line, mx.data(), my.data(), static_cast<int64_t>(mx.size()));

@@ -14,9 +14,10 @@
 
 namespace {
 
-// The mending's work bound (see engine/loop_cut/cut_work.h).
+// The mending's work bound (see engine/loop_cut/cut_work.h): a comb of
+// 100,000 teeth needs some 120 a point past 16 million.
 constexpr int64_t MENDING_WORK_PER_POINT = 128;
-constexpr int64_t MENDING_WORK_FLOOR = 16000000;
+constexpr int64_t MENDING_WORK_FLOOR = 32000000;
 
 bool Adjacent(const RingArrays& r, int64_t s, int64_t t) {
   int64_t d = s > t ? s - t : t - s;

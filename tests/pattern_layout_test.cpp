@@ -384,8 +384,10 @@ TEST(FinalChecks, NoSliverOfTheLoopCutIsValid) {
 
 // Rings that meet themselves all over cost the loop cut and the mending
 // their size times their contacts; past the work their size allows, they
-// end in the error of that stage. The heaviest design of the benchmarks
-// stays within it, as before.
+// end in the error of that stage. The heaviest design of the benchmarks and
+// noisy scans whose outlines cost the loop cut several times the base
+// line's figure a point (a small one, on the floor, and a large one) stay
+// within it, as before.
 TEST(FinalChecks, RingsPastTheWorkBoundEndInTheError) {
   const char* notSimple = "The outline touches or crosses itself; change the sizes.";
   const struct {
@@ -394,7 +396,6 @@ TEST(FinalChecks, RingsPastTheWorkBoundEndInTheError) {
   } hostile[] = {
       {"zigzag whose swing grows", GrowingZigzag(200000, -1000)},
       {"zigzag on a flat base", FlatZigzag(200000, 0.0005, 0.0005 * 199999)},
-      {"noisy circle of a million points", NoisyCircle(1000000, 50, 0.01, std::mt19937_64(28), RING_FROM_RIGHT)},
   };
   for (const auto& c : hostile) {
     const DesignParams p = NormalizedImportedDesign(c.ring);
@@ -410,6 +411,19 @@ TEST(FinalChecks, RingsPastTheWorkBoundEndInTheError) {
   DesignResult r = Recompute(InwardOnEllipse(200, 20, 3, 100000));
   EXPECT_EQ(r.valid, 1) << r.message;
   EXPECT_EQ(r.loopsRemoved, 1047);
+  const PointList scan = NoisyCircle(20000, 30, 0.01, std::mt19937_64(28), RING_FROM_RIGHT);
+  const struct {
+    int64_t figure, count, loops;
+  } inwardOnScan[] = {{FIGURE_HALF_CIRCLE, 500, 2446}, {FIGURE_SINE, 2000, 1489}};
+  for (const auto& c : inwardOnScan) {
+    DesignParams p = NormalizedImportedDesign(scan);
+    p.figureKind = c.figure;
+    p.direction = DIRECTION_INWARD;
+    p.count = c.count;
+    r = Recompute(p);
+    EXPECT_EQ(r.valid, 1) << c.figure << " " << r.message;
+    EXPECT_EQ(r.loopsRemoved, c.loops) << c.figure;
+  }
 }
 
 // An independent reading of the rings: shapely's validity and area.

@@ -41,12 +41,6 @@ constexpr int64_t SET_AFTER_CUTS = 8;
 // over, however much the search near the last cut settled.
 constexpr int64_t CROWDED_SHARE = 4;
 constexpr int64_t CROWDED_RINGS = 2;
-// The work a ring may cost, per point and for any ring (units of
-// cut_work.h): past what any design of the tests, the benchmarks and a
-// sweep of generated designs needs, about a second on a ring of some
-// hundred thousand points that meets itself all over.
-constexpr int64_t LOOP_CUT_WORK_PER_POINT = 256;
-constexpr int64_t LOOP_CUT_WORK_FLOOR = 32000000;
 
 // Cuts the remaining loops through the crossing set. False when it gave up
 // on the ring; the ring and the count are then those of the cuts made.
@@ -279,7 +273,7 @@ int64_t FindSelfIntersection(const double* x, const double* y, int64_t n, int64_
 int64_t gCutWork = 0;
 int64_t gCutWorkLimit = std::numeric_limits<int64_t>::max();
 
-int64_t RemoveSelfIntersections(PointList& points, bool* spent) {
+int64_t RemoveSelfIntersections(PointList& points, bool* spent, CutWorkFigures figures) {
   if (spent) *spent = false;
   if (points.size() < 4) return 0;
   std::vector<double> x(points.size()), y(points.size());
@@ -287,7 +281,7 @@ int64_t RemoveSelfIntersections(PointList& points, bool* spent) {
     x[k] = points[k].x;
     y[k] = points[k].y;
   }
-  int64_t cuts = RemoveSelfIntersections(x, y, spent);
+  int64_t cuts = RemoveSelfIntersections(x, y, spent, figures);
   points.clear();
   for (size_t k = 0; k < x.size(); ++k) AddListPoint(points, x[k], y[k]);
   return cuts;
@@ -295,11 +289,11 @@ int64_t RemoveSelfIntersections(PointList& points, bool* spent) {
 
 LoopCutRoutes gLoopCutRoutes;
 
-int64_t RemoveSelfIntersections(std::vector<double>& x, std::vector<double>& y, bool* spent) {
+int64_t RemoveSelfIntersections(std::vector<double>& x, std::vector<double>& y, bool* spent, CutWorkFigures figures) {
   if (spent) *spent = false;
   if (x.size() < 4) return 0;
   std::optional<CutWorkBound> bound;
-  if (spent) bound.emplace(static_cast<int64_t>(x.size()), LOOP_CUT_WORK_PER_POINT, LOOP_CUT_WORK_FLOOR);
+  if (spent) bound.emplace(static_cast<int64_t>(x.size()), figures.perPoint, figures.floor);
   LoopCut c(x, y);
   bool done = StartForcedRoute(c);
   // The walk cuts one loop a turn. Large rings move on to the crossing set
