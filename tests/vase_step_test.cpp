@@ -250,14 +250,6 @@ TEST_F(VaseStepReader, FoldingDesignsAreValidSolids) {
 // set of points per face) holds the STL's: faces of hundreds of spans along
 // the outline gave 514 mm3 for 60,538 on the first design.
 TEST_F(VaseStepReader, DefaultVolumeHoldsTheStlVolume) {
-  DesignParams squares = DefaultDesign();
-  squares.shapeKind = SHAPE_RECTANGLE;
-  squares.width = 70;
-  squares.height = 45;
-  squares.cornerRadius = 8;
-  squares.figureKind = FIGURE_SQUARE;
-  squares.direction = DIRECTION_INWARD;
-  squares.fillet = 0.3;
   VaseParams tall;
   tall.hollow = VASE_HOLLOW;
   tall.height = 100;
@@ -268,7 +260,7 @@ TEST_F(VaseStepReader, DefaultVolumeHoldsTheStlVolume) {
   VaseParams twisted = tall;
   twisted.twist = 90;
   twisted.height = 120;
-  for (const VaseDesign& d : {MakeVaseDesign("rounded rectangle, inward squares", squares, tall),
+  for (const VaseDesign& d : {MakeVaseDesign("rounded rectangle, inward squares", InwardSquaresRectangle(), tall),
                               MakeVaseDesign("circle, 200 shallow sines, solid", sines, VaseParams{}),
                               MakeVaseDesign("default design twisted 90 degrees", DefaultDesign(), twisted)}) {
     std::string path = ExportTestPath("volume.stp");

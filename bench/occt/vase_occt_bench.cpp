@@ -20,6 +20,7 @@
 #include "engine/recompute.h"
 #include "export/vase_step.h"
 #include "tests/support/default_design.h"
+#include "tests/support/vase_designs.h"
 #include "text/texts.h"
 #include "vase/vase_params.h"
 
@@ -48,18 +49,10 @@ TopoDS_Shape ReadBackVase(const DesignParams& params, VaseParams vase) {
 
 // Rounded rectangle 70 x 45 with 40 inward squares, hollow, 100 mm, straight.
 TopoDS_Shape SquaresVase() {
-  DesignParams p = DefaultDesign();
-  p.shapeKind = SHAPE_RECTANGLE;
-  p.width = 70;
-  p.height = 45;
-  p.cornerRadius = 8;
-  p.figureKind = FIGURE_SQUARE;
-  p.direction = DIRECTION_INWARD;
-  p.fillet = 0.3;
   VaseParams v;
   v.hollow = VASE_HOLLOW;
   v.height = 100;
-  return ReadBackVase(p, v);
+  return ReadBackVase(InwardSquaresRectangle(), v);
 }
 
 // The default design as a hollow vase 40 mm high, twisted 30 degrees in 12 steps.
