@@ -1,5 +1,8 @@
 #include "export/vase_rings.h"
 
+#include <cmath>
+#include <cstddef>
+
 #include "engine/loop_cut/loop_cut.h"
 #include "engine/polyline.h"
 #include "export/export_outline.h"
@@ -30,6 +33,52 @@ bool TwistLeavesTheWall(const VaseParams& vase, int64_t steps, const PointList& 
   WallSplits s;
   return SplitWall(straight, steps, outer, false, s) != 0 && SplitWall(straight, steps, inner, true, s) != 0 &&
          InnerWallStaysInside(straight, steps, outer, inner, s) != 0;
+}
+
+// Where the inner offset swallows a bump narrower than the wall, it can
+// leave a needle a few micrometres wide: points a slicer merges into one
+// (CuraEngine: closer than 30 µm) and a ring that turns straight back on
+// itself, whose two sides then overlap in the mesh. Both go; the first
+// point, next to the outline's first, stays. One pass with the kept points
+// as a stack, so that a ring of many close points costs no more than its
+// length.
+void RemoveNeedles(PointList& ring) {
+  auto gap = [](const OutlinePoint& a, const OutlinePoint& b) { return std::hypot(b.x - a.x, b.y - a.y); };
+  auto needle = [&](const OutlinePoint& a, const OutlinePoint& b, const OutlinePoint& c) {
+    const double ab = gap(b, a), cb = gap(b, c);
+    const double cosine = ((a.x - b.x) * (c.x - b.x) + (a.y - b.y) * (c.y - b.y)) / (ab * cb);
+    return cosine > VASE_NEEDLE_COSINE && (ab < VASE_NEEDLE_LENGTH || cb < VASE_NEEDLE_LENGTH);
+  };
+  const size_t n = ring.size();
+  if (n <= 3) return;
+  PointList kept;
+  kept.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    kept.push_back(ring[i]);
+    const size_t rest = n - 1 - i;
+    // A point too close to the one before goes; a kept point (not the
+    // first) at which the ring turns back goes, and its neighbours are
+    // looked at again.
+    while (kept.size() >= 2 && kept.size() + rest > 3) {
+      const size_t k = kept.size();
+      if (gap(kept[k - 2], kept[k - 1]) < VASE_MIN_POINT_GAP) {
+        kept.pop_back();
+      } else if (k >= 3 && needle(kept[k - 3], kept[k - 2], kept[k - 1])) {
+        kept.erase(kept.end() - 2);
+      } else {
+        break;
+      }
+    }
+  }
+  // Close the ring: the last points may crowd or fold against the first.
+  while (kept.size() > 3) {
+    const size_t k = kept.size();
+    if (gap(kept[k - 1], kept[0]) < VASE_MIN_POINT_GAP || needle(kept[k - 2], kept[k - 1], kept[0]))
+      kept.pop_back();
+    else
+      break;
+  }
+  ring.swap(kept);
 }
 
 }  // namespace
@@ -64,6 +113,7 @@ int64_t PrepareVaseRings(const PointList& outline, const PointList& baseLine, co
     // The offset ring can be far denser than the writer needs.
     SimplifyClosedPolyline(ring, tolerance, inner);
     if (inner.empty() || inner[0].x != ring[0].x || inner[0].y != ring[0].y) inner.insert(inner.begin(), ring[0]);
+    RemoveNeedles(inner);
     if (inner.size() >= 3 && CrossesItself(inner)) inner = ring;
     // The meshes are built from these rings; an inner wall that would leave
     // the outer one between the slices is refused here, for both writers.

@@ -7,6 +7,13 @@
 #include "vase/quad_diagonals.h"
 #include "vase/vase_params.h"
 
+// Points of the written inner ring closer than this are merged; a point
+// where it turns back by more than about 160 degrees over a leg shorter
+// than the needle length is dropped.
+constexpr double VASE_MIN_POINT_GAP = 0.03;
+constexpr double VASE_NEEDLE_COSINE = 0.94;
+constexpr double VASE_NEEDLE_LENGTH = 0.1;
+
 // Validates the vase, thins the outline at tolerance into outer and, for a
 // hollow vase, builds the inner ring and thins it at the same tolerance,
 // keeping its first point, and refuses an inner wall that would leave the

@@ -4,6 +4,7 @@
 
 #include "engine/text_helpers.h"
 #include "export/bspline.h"
+#include "export/bspline_split.h"
 #include "export/export_file.h"
 #include "export/export_outline.h"
 #include "export/outline_step.h"
@@ -110,6 +111,54 @@ void ControlColumn(const WallRows& w, int64_t rows, const std::vector<double>& m
   }
 }
 
+// One face's width of the wall: the control points along the outline of a
+// clamped uniform B-spline that starts where the previous one ends.
+struct AlongPiece {
+  std::vector<double> x, y, knots;
+  int64_t count = 0, degree = 0;
+};
+
+// The pieces of the ring (corners, the edge cap, thirds) densified, those
+// of more spans than a face takes cut into equal parts of the same shape.
+void BuildAlongPieces(const double* x, const double* y, int64_t n, int64_t spansPerFace,
+                      std::vector<AlongPiece>& out) {
+  std::vector<int64_t> breaks;
+  const int64_t m = SplitAtCorners(x, y, n, breaks);
+  out.clear();
+  std::vector<double> ux, uy, knots, values, cuts;
+  std::vector<BSplinePiece> parts;
+  for (int64_t k = 0; k < m; ++k) {
+    const int64_t a = breaks[static_cast<size_t>(k)];
+    const int64_t count = ((breaks[static_cast<size_t>(k + 1)] - a + n) % n) + 1;
+    const int64_t nu = DensifyPolylinePiece(x, y, n, a, count, ux, uy, VASE_CTRL_SPACING);
+    const int64_t p = nu - 1 < 3 ? nu - 1 : 3;
+    BuildClampedUniformKnots(nu, p, knots);
+    const int64_t spans = nu - p;
+    const int64_t faces = (spans + spansPerFace - 1) / spansPerFace;
+    values.resize(static_cast<size_t>(2 * nu));
+    for (int64_t i = 0; i < nu; ++i) {
+      values[static_cast<size_t>(2 * i)] = ux[static_cast<size_t>(i)];
+      values[static_cast<size_t>(2 * i + 1)] = uy[static_cast<size_t>(i)];
+    }
+    cuts.clear();
+    for (int64_t f = 1; f < faces; ++f) cuts.push_back(static_cast<double>((f * spans + faces / 2) / faces));
+    SplitClampedBSpline(p, knots, values, 2, cuts, parts);
+    for (const BSplinePiece& part : parts) {
+      AlongPiece piece;
+      piece.count = part.count;
+      piece.degree = p;
+      piece.x.resize(static_cast<size_t>(part.count));
+      piece.y.resize(static_cast<size_t>(part.count));
+      for (int64_t i = 0; i < part.count; ++i) {
+        piece.x[static_cast<size_t>(i)] = part.values[static_cast<size_t>(2 * i)];
+        piece.y[static_cast<size_t>(i)] = part.values[static_cast<size_t>(2 * i + 1)];
+      }
+      BuildClampedUniformKnots(part.count, p, piece.knots);
+      out.push_back(std::move(piece));
+    }
+  }
+}
+
 // About how many control columns the densified ring gives.
 double ColumnEstimate(const PointList& ring) {
   double length = 0;
@@ -132,13 +181,20 @@ bool HasZeroEdge(const PointList& ring) {
 
 }  // namespace
 
+int64_t VaseFaceSpansAlong(int64_t rows, int64_t degreeV) {
+  int64_t points = 2 * (degreeV + 1) * (rows - degreeV);
+  if (points < 8) points = 8;
+  return points < VASE_MAX_FACE_SPANS ? points : VASE_MAX_FACE_SPANS;
+}
+
 int64_t AddVaseSideFaces(const double* x, const double* y, int64_t n, const VaseParams& vase, int64_t rows,
                          int64_t degreeV, double zB, double zT, const double* parameters,
                          const std::vector<double>& matrix, const std::vector<double>& heightKnots,
                          const std::string& heightMultiplicities, const std::string& heightValues, int64_t inner,
                          std::string& faceText, std::vector<int64_t>& bottomEdges, std::vector<int64_t>& topEdges) {
-  std::vector<int64_t> breaks;
-  const int64_t m = SplitAtCorners(x, y, n, breaks);
+  std::vector<AlongPiece> pieces;
+  BuildAlongPieces(x, y, n, VaseFaceSpansAlong(rows, degreeV), pieces);
+  const int64_t m = static_cast<int64_t>(pieces.size());
   WallRows w;
   BuildWallRows(vase, rows, zB, zT, parameters, matrix, w);
   const size_t last = static_cast<size_t>(rows - 1);
@@ -148,7 +204,7 @@ int64_t AddVaseSideFaces(const double* x, const double* y, int64_t n, const Vase
   std::vector<int64_t> verticalEdge(static_cast<size_t>(m + 1));
   for (int64_t k = 0; k < m; ++k) {
     const size_t K = static_cast<size_t>(k);
-    double px = x[breaks[K]], py = y[breaks[K]];
+    double px = pieces[K].x[0], py = pieces[K].y[0];
     ControlColumn(w, rows, matrix, px, py, dx, dy, cx, cy);
     int64_t bottomPoint = AddCartesianPoint(dx[0], dy[0], w.z[0]);
     bottomVertex[K] = AddStepRefEntity("VERTEX_POINT('',", {bottomPoint}, ")");
@@ -163,18 +219,17 @@ int64_t AddVaseSideFaces(const double* x, const double* y, int64_t n, const Vase
   bottomEdges.assign(static_cast<size_t>(m + 1), 0);
   topEdges.assign(static_cast<size_t>(m + 1), 0);
 
-  std::vector<double> ux, uy;
-  std::vector<double> knots;
   std::string alongMultiplicities, alongValues;
   std::vector<int64_t> net;
   std::vector<double> bx, by, bz, tx, ty, tz;
   for (int64_t k = 0; k < m; ++k) {
     const size_t K = static_cast<size_t>(k);
-    int64_t a = breaks[K];
-    int64_t count = ((breaks[K + 1] - a + n) % n) + 1;
-    int64_t nu = DensifyPolylinePiece(x, y, n, a, count, ux, uy, VASE_CTRL_SPACING);
-    int64_t degreeU = nu - 1 < 3 ? nu - 1 : 3;
-    BuildClampedUniformKnots(nu, degreeU, knots);
+    const AlongPiece& piece = pieces[K];
+    const int64_t nu = piece.count;
+    const int64_t degreeU = piece.degree;
+    const std::vector<double>& ux = piece.x;
+    const std::vector<double>& uy = piece.y;
+    const std::vector<double>& knots = piece.knots;
     FormatKnotVector(knots.data(), nu + degreeU + 1, alongMultiplicities, alongValues);
 
     net.resize(static_cast<size_t>(nu * rows));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "export/bspline.h"
+#include "export/bspline_split.h"
 #include "export/step_writer.h"
 #include "tests/support/comma_locale.h"
 
@@ -110,6 +111,69 @@ TEST(BSplineInterpolation, InverseTimesCollocationIsIdentity) {
       for (int c = 0; c < n; ++c) value += basis[static_cast<size_t>(c)] * control[static_cast<size_t>(c)];
       EXPECT_NEAR(value, data[static_cast<size_t>(r)], 1e-11);
     }
+  }
+}
+
+// A 2D curve at u from its control values (x, y pairs).
+void EvaluateCurve(int64_t p, const std::vector<double>& knots, const std::vector<double>& values, double u,
+                   double& x, double& y) {
+  const int64_t n = static_cast<int64_t>(values.size()) / 2;
+  std::vector<double> basis(static_cast<size_t>(n));
+  ComputeBSplineBasis(p, knots.data(), n, u, basis.data());
+  x = y = 0;
+  for (int64_t i = 0; i < n; ++i) {
+    x += basis[static_cast<size_t>(i)] * values[static_cast<size_t>(2 * i)];
+    y += basis[static_cast<size_t>(i)] * values[static_cast<size_t>(2 * i + 1)];
+  }
+}
+
+// Cut pieces trace the curve they were cut from: uniform and averaged knots,
+// degrees 1 to 3, neighbouring cuts, one piece of a single span.
+TEST(BSplineSplit, PiecesTraceTheWholeCurve) {
+  struct Row {
+    int64_t degree;
+    std::vector<double> knots, cuts;
+  };
+  const std::vector<Row> rows = {
+      {3, {0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 6, 6, 6}, {2, 3}},
+      {3, {0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 6, 6, 6}, {1, 4, 5}},
+      {3, {0, 0, 0, 0, 0.25, 0.5, 0.75, 1, 1, 1, 1}, {0.5}},
+      {2, {0, 0, 0, 1, 2, 3, 3, 3}, {1, 2}},
+      {1, {0, 0, 1, 2, 3, 3}, {2}},
+  };
+  for (const Row& row : rows) {
+    const int64_t n = static_cast<int64_t>(row.knots.size()) - row.degree - 1;
+    std::vector<double> values;
+    for (int64_t i = 0; i < n; ++i) {
+      values.push_back(std::cos(1.3 * static_cast<double>(i)) * 10);
+      values.push_back(static_cast<double>(i * i) - 3);
+    }
+    std::vector<BSplinePiece> pieces;
+    SplitClampedBSpline(row.degree, row.knots, values, 2, row.cuts, pieces);
+    ASSERT_EQ(pieces.size(), row.cuts.size() + 1);
+    int64_t total = 0;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      const BSplinePiece& piece = pieces[k];
+      ASSERT_EQ(piece.knots.size(), static_cast<size_t>(piece.count + row.degree + 1));
+      ASSERT_EQ(piece.values.size(), static_cast<size_t>(2 * piece.count));
+      total += piece.count - 1;
+      // Each piece starts with the control value the last one ended with.
+      if (k > 0) {
+        EXPECT_EQ(piece.values[0], pieces[k - 1].values[pieces[k - 1].values.size() - 2]);
+        EXPECT_EQ(piece.values[1], pieces[k - 1].values.back());
+      }
+      const double a = piece.knots.front(), b = piece.knots.back();
+      for (int s = 0; s <= 20; ++s) {
+        const double u = a + (b - a) * s / 20;
+        double wx = 0, wy = 0, px = 0, py = 0;
+        EvaluateCurve(row.degree, row.knots, values, u, wx, wy);
+        EvaluateCurve(row.degree, piece.knots, piece.values, u, px, py);
+        EXPECT_NEAR(px, wx, 1e-12) << "degree " << row.degree << " piece " << k << " u " << u;
+        EXPECT_NEAR(py, wy, 1e-12) << "degree " << row.degree << " piece " << k << " u " << u;
+      }
+    }
+    // Each cut adds degree - 1 control values (the shared one counted once).
+    EXPECT_EQ(total + 1, n + static_cast<int64_t>(row.cuts.size()) * (row.degree - 1)) << "degree " << row.degree;
   }
 }
 

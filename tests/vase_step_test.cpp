@@ -11,6 +11,7 @@
 #include "export/vase_rings.h"
 #include "export/vase_step.h"
 #include "export/vase_stl.h"
+#include "tests/support/default_design.h"
 #include "tests/support/export_files.h"
 #include "tests/support/vase_designs.h"
 #include "tests/support/ring_checks.h"
@@ -50,12 +51,14 @@ TEST(VaseStep, StraightVaseUsesTwoRowsWhateverTheSteps) {
   vase.steps = 60;
   int64_t faces = 0;
   std::string text = ExportToText(CircleOutline(20, 90), vase, faces, "my'vase.step");
-  EXPECT_EQ(faces, 5);
-  EXPECT_EQ(CountOf(text, "=ADVANCED_FACE("), 5u);
-  EXPECT_EQ(CountOf(text, "=B_SPLINE_SURFACE_WITH_KNOTS('',3,1,("), 3u);
+  // Thirds of 178 spans along the outline, cut into faces of at most 8
+  // (what one height span lets OpenCASCADE integrate): 23 each.
+  EXPECT_EQ(faces, 71);
+  EXPECT_EQ(CountOf(text, "=ADVANCED_FACE("), 71u);
+  EXPECT_EQ(CountOf(text, "=B_SPLINE_SURFACE_WITH_KNOTS('',3,1,("), 69u);
   // Two rows in the surfaces and in the vertical edge curves.
-  EXPECT_EQ(CountOf(text, "),(2,2),(0.0000000000,"), 3u);
-  EXPECT_EQ(CountOf(text, "=B_SPLINE_CURVE_WITH_KNOTS('',1,(#"), 3u);
+  EXPECT_EQ(CountOf(text, "),(2,2),(0.0000000000,"), 69u);
+  EXPECT_EQ(CountOf(text, "=B_SPLINE_CURVE_WITH_KNOTS('',1,(#"), 69u);
   EXPECT_NE(text.find("PRODUCT('myvase','myvase','',(#3))"), std::string::npos);
   EXPECT_NE(text.find("ADVANCED_BREP_SHAPE_REPRESENTATION('myvase',("), std::string::npos);
   EXPECT_NE(text.find("MANIFOLD_SOLID_BREP('Vase',"), std::string::npos);
@@ -64,7 +67,7 @@ TEST(VaseStep, StraightVaseUsesTwoRowsWhateverTheSteps) {
   size_t shell = text.find("=CLOSED_SHELL('',(");
   ASSERT_NE(shell, std::string::npos);
   std::string list = text.substr(shell, text.find('\n', shell) - shell);
-  EXPECT_EQ(CountOf(list, "#"), 5u);
+  EXPECT_EQ(CountOf(list, "#"), 71u);
 }
 
 TEST(VaseStep, FourColumnPieceOnAStraightVase) {
@@ -90,24 +93,27 @@ TEST(VaseStep, FourColumnPieceOnAStraightVase) {
 TEST(VaseStep, HeightDegreeFollowsTheRowCount) {
   int64_t faces = 0;
   std::string one = ExportToText(CircleOutline(20, 90), Shaped(40, 1), faces);
-  EXPECT_EQ(CountOf(one, "=B_SPLINE_SURFACE_WITH_KNOTS('',3,1,("), 3u);
+  EXPECT_EQ(CountOf(one, "=B_SPLINE_SURFACE_WITH_KNOTS('',3,1,("), 69u);
   std::string two = ExportToText(CircleOutline(20, 90), Shaped(40, 2), faces);
-  EXPECT_EQ(CountOf(two, "=B_SPLINE_SURFACE_WITH_KNOTS('',3,2,("), 3u);
+  EXPECT_EQ(CountOf(two, "=B_SPLINE_SURFACE_WITH_KNOTS('',3,2,("), 69u);
   EXPECT_NE(two.find(",(3,3),(0.0000000000,"), std::string::npos);
+  // Two height spans: faces of up to 16 spans along the outline.
   std::string four = ExportToText(CircleOutline(20, 90), Shaped(40, 4), faces);
-  EXPECT_EQ(CountOf(four, "=B_SPLINE_SURFACE_WITH_KNOTS('',3,3,("), 3u);
+  EXPECT_EQ(CountOf(four, "=B_SPLINE_SURFACE_WITH_KNOTS('',3,3,("), 36u);
   EXPECT_NE(four.find("(4,1,4),(0.0000000000,0.5000000000,1.0000000000),.UNSPECIFIED.);"), std::string::npos);
 }
 
 TEST(VaseStep, HollowVaseFacesAndShortPieces) {
   int64_t faces = 0;
   std::string text = ExportToText(CircleOutline(20, 90), Hollow(Shaped(40, 3)), faces);
-  EXPECT_EQ(faces, 9);
-  EXPECT_EQ(CountOf(text, "=ADVANCED_FACE("), 9u);
+  // 69 outer and 57 inner side faces of at most 8 spans along.
+  EXPECT_EQ(faces, 129);
+  EXPECT_EQ(CountOf(text, "=ADVANCED_FACE("), 129u);
   EXPECT_EQ(CountOf(text, "=FACE_BOUND('',"), 1u);
-  // A square: four one-edge pieces of 10 mm, 41 control columns each.
+  // A square: four one-edge pieces of 10 mm, 41 control columns (38 spans)
+  // each, cut into five faces.
   text = ExportToText(SquareOutline(10), Shaped(10, 3), faces);
-  EXPECT_EQ(faces, 6);
+  EXPECT_EQ(faces, 22);
   // Two points closer than the control spacing: degree 1 along the outline.
   PointList tiny = {{0, 0.1}, {-0.1, 0}, {0, -0.1}, {0.1, 0}};
   text = ExportToText(tiny, Shaped(1, 3), faces);
@@ -120,7 +126,7 @@ TEST(VaseStep, DutchBuildNamesTheBodyAndDescription) {
   int64_t faces = 0;
   std::string text = ExportToText(CircleOutline(20, 90), Shaped(40, 3), faces);
   gTexts = gTextsEn;
-  EXPECT_EQ(faces, 5);
+  EXPECT_EQ(faces, 71);
   EXPECT_NE(text.find("MANIFOLD_SOLID_BREP('Vaas',"), std::string::npos);
   EXPECT_NE(text.find("FILE_DESCRIPTION(('Vaas met patroon'),"), std::string::npos);
 }
@@ -237,6 +243,34 @@ TEST_F(VaseStepReader, FoldingDesignsAreValidSolids) {
     EXPECT_EQ(v["valid"], 1) << d.name;
     EXPECT_EQ(v["free_edges"], 0) << d.name;
     EXPECT_GT(v["volume"], 0) << d.name;
+  }
+}
+
+// The volume CAD programs show (OpenCASCADE's default integration, a fixed
+// set of points per face) holds the STL's: faces of hundreds of spans along
+// the outline gave 514 mm3 for 60,538 on the first design.
+TEST_F(VaseStepReader, DefaultVolumeHoldsTheStlVolume) {
+  VaseParams tall;
+  tall.hollow = VASE_HOLLOW;
+  tall.height = 100;
+  DesignParams sines = DefaultDesign();
+  sines.figureKind = FIGURE_SINE;
+  sines.count = 200;
+  sines.depth = 0.3;
+  VaseParams twisted = tall;
+  twisted.twist = 90;
+  twisted.height = 120;
+  for (const VaseDesign& d : {MakeVaseDesign("rounded rectangle, inward squares", InwardSquaresRectangle(), tall),
+                              MakeVaseDesign("circle, 200 shallow sines, solid", sines, VaseParams{}),
+                              MakeVaseDesign("default design twisted 90 degrees", DefaultDesign(), twisted)}) {
+    std::string path = ExportTestPath("volume.stp");
+    ASSERT_GT(ExportVaseStep(path, d.result.outlinePoints, d.result.baseLinePoints, d.vase, VASE_STEP_TOLERANCE), 0)
+        << d.name << ": " << gLastError;
+    std::map<std::string, double> v;
+    ASSERT_TRUE(CheckStepFile(path, v, 0.05)) << d.name;
+    EXPECT_EQ(v["valid"], 1) << d.name;
+    double mesh = StlVolume(d.result.outlinePoints, d.result.baseLinePoints, d.vase);
+    EXPECT_NEAR(v["default_volume"], mesh, mesh * 5e-3) << d.name;
   }
 }
 

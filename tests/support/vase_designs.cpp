@@ -36,6 +36,18 @@ PointList StarOutline() {
 
 }  // namespace
 
+DesignParams InwardSquaresRectangle() {
+  DesignParams p = DefaultDesign();
+  p.shapeKind = SHAPE_RECTANGLE;
+  p.width = 70;
+  p.height = 45;
+  p.cornerRadius = 8;
+  p.figureKind = FIGURE_SQUARE;
+  p.direction = DIRECTION_INWARD;
+  p.fillet = 0.3;
+  return p;
+}
+
 std::vector<VaseDesign> HollowTestDesigns() {
   VaseParams hollow;
   hollow.hollow = VASE_HOLLOW;

@@ -31,6 +31,9 @@ PointList CShapeOutline();
 std::vector<VaseDesign> FoldingTestDesigns();
 // An imported L, concave, 50 by 60 mm, its inner corner at the origin.
 PointList LShapeOutline();
+// A rounded rectangle 70 by 45 mm, corners 8 mm, with 40 inward squares
+// filleted 0.3 mm: straight side faces of hundreds of spans along.
+DesignParams InwardSquaresRectangle();
 // A hollow vase drawn at random: height, twist up to 180 degrees either
 // way, top scale, bulge, 1 to 400 steps, wall from thinnestWall to 3 mm,
 // bottom, inner-wall mode.

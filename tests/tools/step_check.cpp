@@ -1,8 +1,8 @@
 // Reads a STEP file with OpenCASCADE and prints what a CAD program would
 // see, one "key value" per line: solids, shells, faces, edges, free edges
 // (edges with fewer than two faces), validity, volume, total edge length,
-// whether every edge is bounded, and how many faces could not be meshed
-// for the volume.
+// whether every edge is bounded, how many faces could not be meshed for
+// the volume, and the volume by OpenCASCADE's default integration.
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -105,5 +105,13 @@ int main(int argc, char** argv) {
   std::printf("valid %d\nvolume %.12g\nlength %.12g\n", analyzer.IsValid() ? 1 : 0, volume, length);
   // Faces the mesher could not cover are missing from the volume.
   std::printf("unmeshed_faces %d\n", unmeshed);
+  // The volume CAD programs show: OpenCASCADE's default integration.
+  double integrated = 0;
+  if (solids.Extent() > 0) {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props);
+    integrated = props.Mass();
+  }
+  std::printf("default_volume %.12g\n", integrated);
   return 0;
 }
