@@ -27,10 +27,10 @@ void InsertKnot(int64_t p, std::vector<double>& knots, std::vector<double>& valu
   values.swap(out);
 }
 
-}  // namespace
-
-void SplitClampedBSpline(int64_t degree, const std::vector<double>& knots, const std::vector<double>& values,
-                         int64_t dim, const std::vector<double>& cuts, std::vector<BSplinePiece>& pieces) {
+// The pieces of the spline cut at the given knot values, as one pass of
+// insertions gives them.
+void SplitAtKnots(int64_t degree, const std::vector<double>& knots, const std::vector<double>& values, int64_t dim,
+                  const std::vector<double>& cuts, std::vector<BSplinePiece>& pieces) {
   const int64_t p = degree;
   std::vector<double> U = knots, P = values;
   for (double t : cuts) {
@@ -63,4 +63,31 @@ void SplitClampedBSpline(int64_t degree, const std::vector<double>& knots, const
     firstPoint = lastPoint;
     firstKnot = endKnot - p + 1;
   }
+}
+
+// Cut at the middle cut first, then each half at its own cuts: every
+// insertion copies only the part it lies in, so a curve of many faces costs
+// n log n, not n times the faces. Cuts lie more spans apart than the degree,
+// so no insertion reaches a knot or control value another one changes and
+// the pieces are those of cutting the whole curve in one pass.
+void SplitInHalves(int64_t degree, const std::vector<double>& knots, const std::vector<double>& values, int64_t dim,
+                   const double* cuts, size_t count, std::vector<BSplinePiece>& pieces) {
+  if (count == 0) {
+    pieces.push_back(BSplinePiece{knots, values, static_cast<int64_t>(values.size()) / dim});
+    return;
+  }
+  const size_t mid = count / 2;
+  std::vector<BSplinePiece> halves;
+  SplitAtKnots(degree, knots, values, dim, {cuts[mid]}, halves);
+  SplitInHalves(degree, halves[0].knots, halves[0].values, dim, cuts, mid, pieces);
+  SplitInHalves(degree, halves[1].knots, halves[1].values, dim, cuts + mid + 1, count - mid - 1, pieces);
+}
+
+}  // namespace
+
+void SplitClampedBSpline(int64_t degree, const std::vector<double>& knots, const std::vector<double>& values,
+                         int64_t dim, const std::vector<double>& cuts, std::vector<BSplinePiece>& pieces) {
+  pieces.clear();
+  pieces.reserve(cuts.size() + 1);
+  SplitInHalves(degree, knots, values, dim, cuts.data(), cuts.size(), pieces);
 }

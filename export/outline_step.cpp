@@ -75,6 +75,15 @@ int64_t DensifyPolylinePiece(const double* x, const double* y, int64_t n, int64_
   return written + 1;
 }
 
+double RingControlSpacing(const double* x, const double* y, int64_t n, double step) {
+  double length = 0;
+  for (int64_t i = 0; i < n; ++i) {
+    const int64_t j = (i + 1) % n;
+    length += std::hypot(x[j] - x[i], y[j] - y[i]);
+  }
+  return MaxF(step, length / STEP_MAX_DENSE_CTRL);
+}
+
 int64_t AddBSplineCurve(const double* cx, const double* cy, int64_t count, double z) {
   const int64_t degree = count - 1 < 3 ? count - 1 : 3;
   std::vector<int64_t> points(static_cast<size_t>(count));
@@ -202,6 +211,7 @@ void BuildOutlineCurves(const std::vector<double>& px, const std::vector<double>
                         std::vector<double>& cy, std::vector<OutlineCurve>& curves) {
   const int64_t n = static_cast<int64_t>(px.size());
   std::vector<double> pieceX(STEP_CTRL_BUFFER), pieceY(STEP_CTRL_BUFFER);
+  const double spacing = RingControlSpacing(px.data(), py.data(), n, OUTLINE_CTRL_SPACING);
   for (int64_t k = 0; k < m; ++k) {
     int64_t a = breaks[static_cast<size_t>(k)];
     int64_t count = ((breaks[static_cast<size_t>(k + 1)] - a + n) % n) + 1;
@@ -212,7 +222,7 @@ void BuildOutlineCurves(const std::vector<double>& px, const std::vector<double>
       cy.insert(cy.end(), {py[static_cast<size_t>(a)], py[static_cast<size_t>(b)]});
       continue;
     }
-    int64_t written = DensifyPolylinePiece(px.data(), py.data(), n, a, count, pieceX, pieceY, OUTLINE_CTRL_SPACING);
+    int64_t written = DensifyPolylinePiece(px.data(), py.data(), n, a, count, pieceX, pieceY, spacing);
     const int64_t legs = written - 1;
     const int64_t parts = (legs + OUTLINE_CURVE_MAX_CTRL - 2) / (OUTLINE_CURVE_MAX_CTRL - 1);
     for (int64_t part = 0; part < parts; ++part) {

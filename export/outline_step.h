@@ -44,5 +44,14 @@ int64_t SplitAtCorners(const double* x, const double* y, int64_t n, std::vector<
 int64_t DensifyPolylinePiece(const double* x, const double* y, int64_t n, int64_t start, int64_t count,
                              std::vector<double>& cx, std::vector<double>& cy, double step);
 
+// The most control points densifying adds round a ring: past it the spacing
+// widens, so that a drawing kilometres long costs what its point count
+// costs, not what its length does (no print or part comes near it).
+constexpr double STEP_MAX_DENSE_CTRL = 100000;
+
+// step, or the wider spacing at which the closed ring's length gives
+// STEP_MAX_DENSE_CTRL control points.
+double RingControlSpacing(const double* x, const double* y, int64_t n, double step);
+
 // A clamped uniform planar B-spline of degree min(3, count - 1) at height z.
 int64_t AddBSplineCurve(const double* cx, const double* cy, int64_t count, double z);

@@ -127,10 +127,11 @@ void BuildAlongPieces(const double* x, const double* y, int64_t n, int64_t spans
   out.clear();
   std::vector<double> ux, uy, knots, values, cuts;
   std::vector<BSplinePiece> parts;
+  const double spacing = RingControlSpacing(x, y, n, VASE_CTRL_SPACING);
   for (int64_t k = 0; k < m; ++k) {
     const int64_t a = breaks[static_cast<size_t>(k)];
     const int64_t count = ((breaks[static_cast<size_t>(k + 1)] - a + n) % n) + 1;
-    const int64_t nu = DensifyPolylinePiece(x, y, n, a, count, ux, uy, VASE_CTRL_SPACING);
+    const int64_t nu = DensifyPolylinePiece(x, y, n, a, count, ux, uy, spacing);
     const int64_t p = nu - 1 < 3 ? nu - 1 : 3;
     BuildClampedUniformKnots(nu, p, knots);
     const int64_t spans = nu - p;
@@ -167,7 +168,7 @@ double ColumnEstimate(const PointList& ring) {
     const OutlinePoint& b = ring[(i + 1) % ring.size()];
     length += std::hypot(b.x - a.x, b.y - a.y);
   }
-  return length / VASE_CTRL_SPACING + static_cast<double>(ring.size());
+  return length / MaxF(VASE_CTRL_SPACING, length / STEP_MAX_DENSE_CTRL) + static_cast<double>(ring.size());
 }
 
 bool HasZeroEdge(const PointList& ring) {

@@ -121,6 +121,17 @@ TEST(VaseStep, HollowVaseFacesAndShortPieces) {
   EXPECT_EQ(CountOf(text, "=B_SPLINE_SURFACE_WITH_KNOTS('',1,3,("), 4u);
 }
 
+TEST(VaseStep, OutlinesHundredsOfMetresLongCostTheirPointsNotTheirLength) {
+  // 630 m of outline in 90 points: densified every 0.25 mm it would take
+  // 2.5 million control columns and a file of 1.6 GB.
+  VaseParams vase;
+  vase.height = 50;
+  int64_t faces = 0;
+  std::string text = ExportToText(CircleOutline(1e5, 90), vase, faces);
+  EXPECT_GT(faces, 0);
+  EXPECT_LT(text.size(), 100u << 20);
+}
+
 TEST(VaseStep, DutchBuildNamesTheBodyAndDescription) {
   gTexts = gTextsNl;
   int64_t faces = 0;
