@@ -81,7 +81,7 @@ double RingControlSpacing(const double* x, const double* y, int64_t n, double st
     const int64_t j = (i + 1) % n;
     length += std::hypot(x[j] - x[i], y[j] - y[i]);
   }
-  return MaxF(step, length / STEP_MAX_DENSE_CTRL);
+  return ControlSpacingFor(length, step);
 }
 
 int64_t AddBSplineCurve(const double* cx, const double* cy, int64_t count, double z) {

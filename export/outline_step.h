@@ -49,8 +49,10 @@ int64_t DensifyPolylinePiece(const double* x, const double* y, int64_t n, int64_
 // costs, not what its length does (no print or part comes near it).
 constexpr double STEP_MAX_DENSE_CTRL = 100000;
 
-// step, or the wider spacing at which the closed ring's length gives
+// step, or the wider spacing at which a closed ring of this length gives
 // STEP_MAX_DENSE_CTRL control points.
+inline double ControlSpacingFor(double length, double step) { return MaxF(step, length / STEP_MAX_DENSE_CTRL); }
+// The same for the ring of n points.
 double RingControlSpacing(const double* x, const double* y, int64_t n, double step);
 
 // A clamped uniform planar B-spline of degree min(3, count - 1) at height z.

@@ -168,7 +168,7 @@ double ColumnEstimate(const PointList& ring) {
     const OutlinePoint& b = ring[(i + 1) % ring.size()];
     length += std::hypot(b.x - a.x, b.y - a.y);
   }
-  return length / MaxF(VASE_CTRL_SPACING, length / STEP_MAX_DENSE_CTRL) + static_cast<double>(ring.size());
+  return length / ControlSpacingFor(length, VASE_CTRL_SPACING) + static_cast<double>(ring.size());
 }
 
 bool HasZeroEdge(const PointList& ring) {

@@ -22,19 +22,22 @@ void AppendImportPoint(PointList& list, double x, double y) {
   list.push_back(OutlinePoint{x, y});
 }
 
-double ComputeSignedArea(const PointList& points) {
-  if (points.size() < 3) return 0;
-  double px = points.back().x, py = points.back().y;
-  double sum = 0;
-  for (const OutlinePoint& p : points) {
-    sum += px * p.y - p.x * py;
-    px = p.x;
-    py = p.y;
-  }
-  return sum / 2;
-}
-
 namespace {
+
+// Twice the signed area, summed about (x0, y0); terms, when given, gets the
+// sum of the sizes of the products.
+double ShoelaceSum(const PointList& points, double x0, double y0, double* terms) {
+  double px = points.back().x - x0, py = points.back().y - y0, sum = 0;
+  for (const OutlinePoint& p : points) {
+    const double x = p.x - x0, y = p.y - y0;
+    const double a = px * y, b = x * py;
+    sum += a - b;
+    if (terms) *terms += std::fabs(a) + std::fabs(b);
+    px = x;
+    py = y;
+  }
+  return sum;
+}
 
 // The loop's area, to the bit as the plain shoelace sum gives it; but where
 // the sum's terms are so much larger than it that rounding may have eaten
@@ -42,30 +45,18 @@ namespace {
 // about the loop's first point instead.
 double LoopArea(const PointList& points) {
   if (points.size() < 3) return 0;
-  // The same sum as ComputeSignedArea, with the size of its terms beside it.
-  double px = points.back().x, py = points.back().y, sum = 0, terms = 0;
-  for (const OutlinePoint& p : points) {
-    const double a = px * p.y, b = p.x * py;
-    sum += a - b;
-    terms += std::fabs(a) + std::fabs(b);
-    px = p.x;
-    py = p.y;
-  }
-  const double plain = std::fabs(sum / 2);
+  double terms = 0;
+  const double plain = std::fabs(ShoelaceSum(points, 0, 0, &terms) / 2);
   if (plain > terms * static_cast<double>(points.size()) * 1e6 * DBL_EPSILON) return plain;
-  const double x0 = points[0].x, y0 = points[0].y;
-  px = points.back().x - x0, py = points.back().y - y0;
-  sum = 0;
-  for (const OutlinePoint& p : points) {
-    const double x = p.x - x0, y = p.y - y0;
-    sum += px * y - x * py;
-    px = x;
-    py = y;
-  }
-  return std::fabs(sum / 2);
+  return std::fabs(ShoelaceSum(points, points[0].x, points[0].y, nullptr) / 2);
 }
 
 }  // namespace
+
+double ComputeSignedArea(const PointList& points) {
+  if (points.size() < 3) return 0;
+  return ShoelaceSum(points, 0, 0, nullptr) / 2;
+}
 
 int64_t PickLargestLoop(PointList& destination) {
   double best = -1;

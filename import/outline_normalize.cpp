@@ -49,8 +49,7 @@ void KeepOneTurn(PointList& loop) {
   if (n < 6) return;
   // A second turn starts at a copy of the first point.
   size_t again = 1;
-  while (again < n && !(loop[again].x == loop[0].x && loop[again].y == loop[0].y && SamePoint(loop[again], loop[0])))
-    again++;
+  while (again < n && !SamePoint(loop[again], loop[0])) again++;
   if (again == n) return;
   std::vector<size_t> border(n, 0);
   for (size_t i = 1; i < n; i++) {

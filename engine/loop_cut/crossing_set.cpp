@@ -495,6 +495,7 @@ void FindSegments(const CrossingSet& set, const SegmentQuery& q, std::vector<int
   int64_t stack[64];
   int depth = 0;
   stack[depth++] = 1;
+  const int64_t before = work;
   auto outside = [&q](const SegmentBounds& b, const SegmentStarts& t) {
     if (!BoundsMeet(b, q.box)) return true;
     if (q.side == StartSide::LEFT) return b.x0 >= q.high || t.x0 < q.low;
@@ -504,7 +505,6 @@ void FindSegments(const CrossingSet& set, const SegmentQuery& q, std::vector<int
   while (depth > 0) {
     int64_t node = stack[--depth];
     ++work;
-    AddCutWork(1);
     if (outside(set.tree[node], set.tops[node])) continue;
     if (node < set.leaves) {
       stack[depth++] = 2 * node + 1;
@@ -516,11 +516,12 @@ void FindSegments(const CrossingSet& set, const SegmentQuery& q, std::vector<int
       int64_t t = set.keySlot[k];
       if (t < 0) continue;
       ++work;
-      AddCutWork(1);
       SegmentBounds b = BoundsOf(set, t);
       if (!outside(b, SegmentStarts{b.x0, b.y0})) slots.push_back(t);
     }
   }
+  // The bound is looked at between cuts only: one sum per search will do.
+  AddCutWork(work - before);
 }
 
 void ReadRing(const CrossingSet& set, std::vector<double>& x, std::vector<double>& y, int64_t& n,
