@@ -65,6 +65,28 @@ TopoDS_Shape TwistedVase() {
   return ReadBackVase(DefaultDesign(), v);
 }
 
+// Argument 1 runs the check on all cores, as FreeCAD's geometry check does;
+// each thread then keeps its own caches of the faces, so memory grows too.
+// An ellipse 80 x 45 with 40 outward half circles, hollow, wall 1.2 following
+// the pattern, 100 mm, twisted -45 degrees in 90 steps: 249 faces, 28 MB.
+TopoDS_Shape TwistedEllipseVase() {
+  DesignParams p = DefaultDesign();
+  p.shapeKind = SHAPE_ELLIPSE;
+  p.width = 80;
+  p.height = 45;
+  p.figureKind = FIGURE_HALF_CIRCLE;
+  p.direction = DIRECTION_OUTWARD;
+  p.count = 40;
+  VaseParams v;
+  v.hollow = VASE_HOLLOW;
+  v.wallThickness = 1.2;
+  v.innerWallMode = INNER_WALL_FOLLOW_PATTERN;
+  v.height = 100;
+  v.twist = -45;
+  v.steps = 90;
+  return ReadBackVase(p, v);
+}
+
 void ArgumentCheck(benchmark::State& state, const TopoDS_Shape& shape) {
   if (shape.IsNull()) {
     state.SkipWithError("the vase could not be written or read");
@@ -83,6 +105,7 @@ void ArgumentCheck(benchmark::State& state, const TopoDS_Shape& shape) {
     check.MergeVertexMode() = true;
     check.MergeEdgeMode() = true;
     check.CurveOnSurfaceMode() = true;
+    check.SetRunParallel(state.range(0) != 0);
     check.Perform();
     faulty = check.HasFaulty() ? 1 : 0;
   }
@@ -110,12 +133,17 @@ void BoxCut(benchmark::State& state, const TopoDS_Shape& shape) {
 }
 
 void BM_ArgumentCheckSquaresVase(benchmark::State& state) { ArgumentCheck(state, SquaresVase()); }
-BENCHMARK(BM_ArgumentCheckSquaresVase)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ArgumentCheckSquaresVase)->Unit(benchmark::kSecond)->Iterations(1)->Arg(0)->Arg(1);
 void BM_ArgumentCheckTwistedVase(benchmark::State& state) { ArgumentCheck(state, TwistedVase()); }
-BENCHMARK(BM_ArgumentCheckTwistedVase)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ArgumentCheckTwistedVase)->Unit(benchmark::kSecond)->Iterations(1)->Arg(0)->Arg(1);
+// On all cores only, as FreeCAD runs it: a single core takes many times as long.
+void BM_ArgumentCheckTwistedEllipseVase(benchmark::State& state) { ArgumentCheck(state, TwistedEllipseVase()); }
+BENCHMARK(BM_ArgumentCheckTwistedEllipseVase)->Unit(benchmark::kSecond)->Iterations(1)->Arg(1);
 void BM_BoxCutSquaresVase(benchmark::State& state) { BoxCut(state, SquaresVase()); }
 BENCHMARK(BM_BoxCutSquaresVase)->Unit(benchmark::kSecond)->Iterations(1);
 void BM_BoxCutTwistedVase(benchmark::State& state) { BoxCut(state, TwistedVase()); }
 BENCHMARK(BM_BoxCutTwistedVase)->Unit(benchmark::kSecond)->Iterations(1);
+void BM_BoxCutTwistedEllipseVase(benchmark::State& state) { BoxCut(state, TwistedEllipseVase()); }
+BENCHMARK(BM_BoxCutTwistedEllipseVase)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
