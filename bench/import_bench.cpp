@@ -170,12 +170,8 @@ const std::vector<HostileCase>& HostileCases() {
   if (!cases.empty()) return cases;
   auto circle = [](int64_t n) { return ClosedLwPolylineDxf(CleanCircle(n, 50, RING_FROM_TOP)); };
   std::string plate = LinePlateDxf(10052);
-  std::string damaged = plate;
   // The y of one line's end in the middle of the drawing set to the largest double.
-  size_t at = 0;
-  for (int k = 0; k < 5000; ++k) at = damaged.find("0\nLINE\n", at + 1);
-  at = damaged.find("\n21\n", at) + 4;
-  damaged.replace(at, damaged.find('\n', at) - at, "1.7976931348623157e308");
+  const std::string damaged = DamageLine(plate, "0\nLINE\n", 4999, "21", "1.7976931348623157e308");
   cases = {
       {"line_to_1.8e308", HostileDxfEntities("0\nLINE\n10\n0\n20\n0\n11\n1.8e308\n21\n0\n"), circle(360)},
       {"line_both_1.8e308", HostileDxfEntities("0\nLINE\n10\n0\n20\n0\n11\n1.8e308\n21\n1.8e308\n"), circle(360)},

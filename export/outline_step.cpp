@@ -75,13 +75,17 @@ int64_t DensifyPolylinePiece(const double* x, const double* y, int64_t n, int64_
   return written + 1;
 }
 
-double RingControlSpacing(const double* x, const double* y, int64_t n, double step) {
+double RingLength(const double* x, const double* y, int64_t n) {
   double length = 0;
   for (int64_t i = 0; i < n; ++i) {
     const int64_t j = (i + 1) % n;
     length += std::hypot(x[j] - x[i], y[j] - y[i]);
   }
-  return ControlSpacingFor(length, step);
+  return length;
+}
+
+double RingControlSpacing(const double* x, const double* y, int64_t n, double step) {
+  return ControlSpacingFor(RingLength(x, y, n), step);
 }
 
 int64_t AddBSplineCurve(const double* cx, const double* cy, int64_t count, double z) {

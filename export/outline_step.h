@@ -52,7 +52,9 @@ constexpr double STEP_MAX_DENSE_CTRL = 100000;
 // step, or the wider spacing at which a closed ring of this length gives
 // STEP_MAX_DENSE_CTRL control points.
 inline double ControlSpacingFor(double length, double step) { return MaxF(step, length / STEP_MAX_DENSE_CTRL); }
-// The same for the ring of n points.
+// The length round the closed ring of n points.
+double RingLength(const double* x, const double* y, int64_t n);
+// The control spacing for the ring of n points.
 double RingControlSpacing(const double* x, const double* y, int64_t n, double step);
 
 // A clamped uniform planar B-spline of degree min(3, count - 1) at height z.

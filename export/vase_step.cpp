@@ -161,14 +161,9 @@ void BuildAlongPieces(const double* x, const double* y, int64_t n, int64_t spans
 }
 
 // About how many control columns the densified ring gives.
-double ColumnEstimate(const PointList& ring) {
-  double length = 0;
-  for (size_t i = 0; i < ring.size(); ++i) {
-    const OutlinePoint& a = ring[i];
-    const OutlinePoint& b = ring[(i + 1) % ring.size()];
-    length += std::hypot(b.x - a.x, b.y - a.y);
-  }
-  return length / ControlSpacingFor(length, VASE_CTRL_SPACING) + static_cast<double>(ring.size());
+double ColumnEstimate(const std::vector<double>& x, const std::vector<double>& y) {
+  const double length = RingLength(x.data(), y.data(), static_cast<int64_t>(x.size()));
+  return length / ControlSpacingFor(length, VASE_CTRL_SPACING) + static_cast<double>(x.size());
 }
 
 bool HasZeroEdge(const PointList& ring) {
@@ -344,7 +339,7 @@ int64_t ExportVaseStep(const std::string& path, const PointList& outline, const 
   BeginStepModel(name, shapeDefinition, context);
   // Each control point is a line of about 70 bytes; growing the buffer by
   // doubling would copy it several times.
-  double estimate = (ColumnEstimate(outer) + ColumnEstimate(inner)) * static_cast<double>(rows + 2) * 72.0;
+  double estimate = (ColumnEstimate(X, Y) + ColumnEstimate(IX, IY)) * static_cast<double>(rows + 2) * 72.0;
   if (estimate < 4e9) gStepLines.text.reserve(static_cast<size_t>(estimate));
   int64_t dz = AddStepEntity("DIRECTION('',(0.,0.,1.))");
   int64_t dx = AddStepEntity("DIRECTION('',(1.,0.,0.))");

@@ -284,14 +284,6 @@ const char* kTooLarge = "The coordinates in the DXF file are far too large for a
 const char* kTooIntricate =
     "The outline is too intricate to import: too many of its points lie on or close to each other.";
 
-// The value of group `code` in the `line`-th LINE of an ezdxf drawing, replaced.
-std::string DamageLine(std::string text, int line, const std::string& code, const std::string& value) {
-  size_t at = 0;
-  for (int k = 0; k <= line; ++k) at = text.find("AcDbLine\n", at + 1);
-  at = text.find("\n" + code + "\n", at) + code.size() + 2;
-  return text.replace(at, text.find('\n', at) - at, value);
-}
-
 // Damaged and hostile drawings as they were reported; each answers, and the
 // answer is what is checked here (the time is the benchmark's).
 TEST(DxfImport, DamagedAndHostileDrawingsAnswer) {
@@ -328,9 +320,9 @@ for hole in range(2013):
        "No usable lines found in the DXF file."},
       {"overflow_xy.dxf", DxfEntities("0\nLINE\n10\n1.8e308\n20\n1.8e308\n11\n1.8e308\n21\n1.8e308\n"),
        "No usable lines found in the DXF file."},
-      {"plate_top.dxf", DamageLine(plateText, 5000, " 21", edge), kTooLarge},
-      {"plate_left.dxf", DamageLine(plateText, 100, " 10", "-" + edge), kTooLarge},
-      {"plate_end.dxf", DamageLine(plateText, 9000, " 11", edge), kTooLarge},
+      {"plate_top.dxf", DamageLine(plateText, "AcDbLine\n", 5000, " 21", edge), kTooLarge},
+      {"plate_left.dxf", DamageLine(plateText, "AcDbLine\n", 100, " 10", "-" + edge), kTooLarge},
+      {"plate_end.dxf", DamageLine(plateText, "AcDbLine\n", 9000, " 11", edge), kTooLarge},
       {"tall.dxf", ClosedLwPolylineDxf({{0, 0}, {4, 0}, {4, 8.8e307}, {0, 8.8e307}}), kTooLarge},
       {"just_past.dxf", ClosedLwPolylineDxf({{0, 0}, {4, 0}, {4, MAX_DESIGN_SIZE * 1.0000001}, {0, 1}}), kTooLarge},
       // Found only after sampling: a bulge of a nearly full turn on a 2 mm chord.

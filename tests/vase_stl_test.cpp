@@ -426,29 +426,21 @@ TEST(VaseStl, InnerRingIsThinnedButKeepsItsFirstPoint) {
 // overlapping faces!"). No edge of the mesh is now shorter than what a
 // slicer merges, and the mesh stays sound.
 TEST(VaseStl, InnerRingKeepsNoNeedles) {
-  DesignParams p = DefaultDesign();
-  p.shapeKind = SHAPE_ELLIPSE;
-  p.width = 80;
-  p.height = 45;
-  p.figureKind = FIGURE_HALF_CIRCLE;
   VaseParams vase;
   vase.hollow = VASE_HOLLOW;
   vase.wallThickness = 1.2;
   vase.innerWallMode = INNER_WALL_FOLLOW_PATTERN;
   vase.height = 10;
   vase.steps = 1;
-  VaseDesign d = MakeVaseDesign("ellipse with half circles", p, vase);
+  VaseDesign d = MakeVaseDesign("ellipse with half circles", OutwardHalfCirclesEllipse(), vase);
   std::string path = ExportTestPath("needles.stl");
   ASSERT_GT(ExportVaseStl(path, d.result.outlinePoints, d.result.baseLinePoints, d.vase, VASE_STL_TOLERANCE), 0)
       << gLastError;
-  std::string data = ReadFileBytes(path);
   double shortest = 1e300;
-  for (size_t at = 84; at + 50 <= data.size(); at += 50) {
-    float f[12];
-    std::memcpy(f, data.data() + at, 48);
+  for (const std::array<float, 12>& f : ReadStl(path).facets) {
     for (int k = 0; k < 3; ++k) {
-      const float* a = f + 3 + 3 * k;
-      const float* b = f + 3 + 3 * ((k + 1) % 3);
+      const float* a = f.data() + 3 + 3 * k;
+      const float* b = f.data() + 3 + 3 * ((k + 1) % 3);
       shortest = std::fmin(shortest, std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]));
     }
   }

@@ -65,18 +65,9 @@ TopoDS_Shape TwistedVase() {
   return ReadBackVase(DefaultDesign(), v);
 }
 
-// Argument 1 runs the check on all cores, as FreeCAD's geometry check does;
-// each thread then keeps its own caches of the faces, so memory grows too.
 // An ellipse 80 x 45 with 40 outward half circles, hollow, wall 1.2 following
 // the pattern, 100 mm, twisted -45 degrees in 90 steps: 249 faces, 28 MB.
 TopoDS_Shape TwistedEllipseVase() {
-  DesignParams p = DefaultDesign();
-  p.shapeKind = SHAPE_ELLIPSE;
-  p.width = 80;
-  p.height = 45;
-  p.figureKind = FIGURE_HALF_CIRCLE;
-  p.direction = DIRECTION_OUTWARD;
-  p.count = 40;
   VaseParams v;
   v.hollow = VASE_HOLLOW;
   v.wallThickness = 1.2;
@@ -84,9 +75,11 @@ TopoDS_Shape TwistedEllipseVase() {
   v.height = 100;
   v.twist = -45;
   v.steps = 90;
-  return ReadBackVase(p, v);
+  return ReadBackVase(OutwardHalfCirclesEllipse(), v);
 }
 
+// Argument 1 runs the check on all cores, as FreeCAD's geometry check does;
+// each thread then keeps its own caches of the faces, so memory grows too.
 void ArgumentCheck(benchmark::State& state, const TopoDS_Shape& shape) {
   if (shape.IsNull()) {
     state.SkipWithError("the vase could not be written or read");

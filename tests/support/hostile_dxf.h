@@ -21,6 +21,16 @@ inline void AppendDxfNumber(std::string& s, double v) {
   s.append(text, std::to_chars(text, text + sizeof text, v).ptr);
 }
 
+// The drawing with the value of group `code` in its `line`-th LINE (from 0)
+// replaced; a LINE is found by `marker`, which differs between writers.
+inline std::string DamageLine(std::string text, const std::string& marker, int line, const std::string& code,
+                              const std::string& value) {
+  size_t at = 0;
+  for (int k = 0; k <= line; ++k) at = text.find(marker, at + 1);
+  at = text.find("\n" + code + "\n", at) + code.size() + 2;
+  return text.replace(at, text.find('\n', at) - at, value);
+}
+
 inline std::string ClosedLwPolylineDxf(const PointList& ring) {
   std::string s = "0\nLWPOLYLINE\n8\n0\n90\n" + std::to_string(ring.size()) + "\n70\n1\n";
   for (const OutlinePoint& p : ring) {

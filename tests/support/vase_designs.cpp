@@ -48,6 +48,15 @@ DesignParams InwardSquaresRectangle() {
   return p;
 }
 
+DesignParams OutwardHalfCirclesEllipse() {
+  DesignParams p = DefaultDesign();
+  p.shapeKind = SHAPE_ELLIPSE;
+  p.width = 80;
+  p.height = 45;
+  p.figureKind = FIGURE_HALF_CIRCLE;
+  return p;
+}
+
 std::vector<VaseDesign> HollowTestDesigns() {
   VaseParams hollow;
   hollow.hollow = VASE_HOLLOW;

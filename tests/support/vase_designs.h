@@ -34,6 +34,9 @@ PointList LShapeOutline();
 // A rounded rectangle 70 by 45 mm, corners 8 mm, with 40 inward squares
 // filleted 0.3 mm: straight side faces of hundreds of spans along.
 DesignParams InwardSquaresRectangle();
+// An ellipse 80 by 45 mm with 40 outward half circles, narrower than the
+// walls a hollow vase of it takes.
+DesignParams OutwardHalfCirclesEllipse();
 // A hollow vase drawn at random: height, twist up to 180 degrees either
 // way, top scale, bulge, 1 to 400 steps, wall from thinnestWall to 3 mm,
 // bottom, inner-wall mode.
